@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for Ostrel, builds it, and either starts it or runs every test.
 #   bash setup.sh run    install what is missing, build, start Ostrel
 #   bash setup.sh test   install what is missing, build, run every test and check

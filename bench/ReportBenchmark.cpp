@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's in-process cost: reading a model-set file from memory, the statistics and the
 // report text, and the report builder on its own.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a model-set file of COUNT models for the benchmarks: names M1, M2, ..., a tab, and an
 AIC value with four decimals. The same seed gives the same file on every machine."""
 

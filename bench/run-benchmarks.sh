@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the in-process benchmarks, then times `ostrel-report -f tsv` on generated model-set files
 # of 10^4, 10^5 and 10^6 models. The results go to standard output as markdown tables, ready for
 # the README; the raw measurements go to standard error.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install layout, desktop integration, the Windows executable's resources and the .deb.
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 

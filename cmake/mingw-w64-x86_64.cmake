@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles Ostrel for 64-bit Windows with Debian's mingw-w64 tools:
 #   cmake -S . -B build/windows --toolchain cmake/mingw-w64-x86_64.cmake -DOSTREL_BUILD_GUI=OFF
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from a finished build, unpacks it into a scratch root (never the real system)
 # and checks it: control fields and file list, the desktop entry, the AppStream data, the man
 # page, ostrel-report, and the desktop program starting on a virtual X server and showing its

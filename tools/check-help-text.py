@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the layout and the numbers of the Information-window help text.
 
 The program shows the file line by line, so the line numbers, separators and

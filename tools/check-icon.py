@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the layout of Ostrel's Windows icon file.
 
 The icon must hold, in this order, 8-bit paletted 48/32/16 px images with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds ostrel-report and the core unit tests for 64-bit Windows with mingw-w64, checks
 # the executable's header and resources (manifest, version block, icon group), and runs the
 # Windows programs under Wine: the core tests, and ostrel-report against the native build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates Ostrel's logo, title banner and application icons from scratch.
 # Needs only Debian packages: imagemagick (the real /usr/bin/convert),
 # fonts-dejavu-core and icoutils. Output is byte-for-byte reproducible.

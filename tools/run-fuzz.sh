@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer target with clang (the fuzz preset) and feeds the model-set reader, the
 # statistics, the report and the tables random files for a while. Exits non-zero on a crash,
 # a sanitizer report or a broken invariant; the input that caused it is kept and named.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up time of the desktop program to its About window, and its peak resident memory.
 
 Starts a private Xvfb display, then launches the program RUNS times, one after another. For

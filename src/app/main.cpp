@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutWnd.h"
 #include "FileTypes1.h"
 #include "MenuBar1.h"

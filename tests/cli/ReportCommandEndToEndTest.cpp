@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real ostrel-report binary and checks its output streams and exit status.
 #include "ScratchFolder.h"
 

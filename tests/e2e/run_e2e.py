@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of the real desktop program on a private Xvfb display, driven as a user
 would: the About window, the main window after 4 s, 5 typed into the count field, Load Data,
 the worked example chosen in the open-file dialog, Select All and Copy in the results area,

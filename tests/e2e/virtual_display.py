@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private virtual X server for driving the real desktop program, and the few Xlib calls
 that xdotool and xprop do not offer (a window-manager close request, map and damage events).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader as a model-set file, once reading every line and once
 // reading a count of models taken from the first byte, then computes the statistics, builds the
 // report and both tables, checking what each must hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the header and the resources of a Windows build of Ostrel.
 
 usage: check_pe_resources.py EXE --version-header OstrelVersion.h [--ico ostrel.ico]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Finds a picture, drawn at its own size, in a screenshot.
 
 usage: find_logo.py SCREENSHOT PICTURE

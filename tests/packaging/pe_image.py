@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the header fields and the resource tree of a 64-bit Windows executable (PE32+)."""
 
 import struct

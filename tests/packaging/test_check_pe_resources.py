@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shows that check_pe_resources catches faults: each case damages one item of a good build.
 
 usage: test_check_pe_resources.py EXE VERSION_HEADER ICO
