@@ -2,9 +2,11 @@
 #include "Report.h"
 
 #include "NumberMask.h"
+#include "OrderedRowWriter.h"
 #include "OstrelVersion.h"
 #include "Utf8Text.h"
 
+#include <sstream>
 #include <string_view>
 
 namespace ostrel {
@@ -44,39 +46,47 @@ std::string headerLine() {
 
 } // namespace
 
+void Report::appendRow(std::string& text, const ModelEntry& model) {
+    appendShrinkingCell(text, model.name, kNameWidth);
+    appendShrinkingCell(text, NumberMask::aic(model.aic), kAicWidth);
+    appendShrinkingCell(text, NumberMask::difference(model.deltaAic), kDifferenceWidth);
+    appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);
+    appendFixedCell(text, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
+}
+
 std::string Report::row(const ModelEntry& model) {
     std::string row;
-    row.reserve(128);
-    appendShrinkingCell(row, model.name, kNameWidth);
-    appendShrinkingCell(row, NumberMask::aic(model.aic), kAicWidth);
-    appendShrinkingCell(row, NumberMask::difference(model.deltaAic), kDifferenceWidth);
-    appendShrinkingCell(row, NumberMask::weight(model.weight), kWeightWidth);
-    appendFixedCell(row, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
+    appendRow(row, model);
     return row;
 }
 
-std::string Report::build(const ModelSet& set, const ReportStamp& stamp) {
-    std::string text;
-    text.reserve(1024 + 128 * set.count);
-    const auto line = [&text](std::string_view content) {
-        text += content;
-        text += kLineEnd;
-    };
+void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp) {
+    const auto line = [&out](std::string_view content) { out << content << kLineEnd; };
     line("Date: " + stamp.dateText + "  " + stamp.timeText);
     line("File: " + stamp.fileText);
     line("");
     line(ruleLine());
     line(headerLine());
     line(ruleLine());
-    for (std::size_t i = 0; i < set.count; ++i)
-        line(row(set.models[i]));
+    OrderedRowWriter::write(out, set.count(),
+                            [&set](std::string& text, std::size_t first, std::size_t last) {
+                                for (std::size_t i = first; i < last; ++i) {
+                                    appendRow(text, set.model(i));
+                                    text += kLineEnd;
+                                }
+                            });
     line(ruleLine());
     line("");
     line("");
     line(std::string("  ") + kCopyrightNotice);
     line("");
     line("");
-    return text;
+}
+
+std::string Report::build(const ModelSet& set, const ReportStamp& stamp) {
+    std::ostringstream text;
+    write(text, set, stamp);
+    return std::move(text).str();
 }
 
 } // namespace ostrel

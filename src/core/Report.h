@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 
+#include <ostream>
 #include <string>
 
 namespace ostrel {
@@ -20,10 +21,14 @@ class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
 
+    // Writes the report row by row, so its whole text is never held in memory.
+    static void write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp);
+    // The same report as one text, for the window.
     static std::string build(const ModelSet& set, const ReportStamp& stamp);
 
     // One model's row, without its line end.
     static std::string row(const ModelEntry& model);
+    static void appendRow(std::string& text, const ModelEntry& model);
 };
 
 } // namespace ostrel

@@ -72,8 +72,8 @@ void TableExport::writeTsv(std::ostream& out, const ModelSet& set) {
     constexpr std::size_t kBlockBytes = 64 * 1024;
     std::string block = "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n";
     block.reserve(kBlockBytes + 1024);
-    for (std::size_t i = 0; i < set.count; ++i) {
-        const ModelEntry& m = set.models[i];
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        const ModelEntry m = set.model(i);
         appendTsvField(block, m.name);
         for (double value : {m.aic, m.deltaAic, m.weight}) {
             block += '\t';
@@ -94,8 +94,8 @@ void TableExport::writeTsv(std::ostream& out, const ModelSet& set) {
 
 void TableExport::writeJson(std::ostream& out, const ModelSet& set) {
     out << "[";
-    for (std::size_t i = 0; i < set.count; ++i) {
-        const ModelEntry& m = set.models[i];
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        const ModelEntry m = set.model(i);
         out << (i == 0 ? "\n" : ",\n") << "  {\"model\": " << jsonString(m.name)
             << ", \"aic\": " << shortest(m.aic) << ", \"delta_aic\": " << shortest(m.deltaAic)
             << ", \"weight\": " << shortest(m.weight)

@@ -51,7 +51,7 @@ TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
     ModelSet set = test::modelSet({5, 3, 9});
     ASSERT_TRUE(computeStatistics(set));
     const std::vector<std::string> lines = splitCrLf(Report::build(set, kStamp));
-    ASSERT_EQ(lines.size(), set.count + 12);
+    ASSERT_EQ(lines.size(), set.count() + 12);
     EXPECT_EQ(lines[6].substr(0, 2), "M1");
     EXPECT_EQ(lines[7].substr(0, 2), "M2");
     EXPECT_EQ(lines[8].substr(0, 2), "M3");

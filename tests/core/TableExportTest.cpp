@@ -40,9 +40,7 @@ TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
 }
 
 TEST(TableExport, JsonEscapesNames) {
-    ModelSet set = test::modelSet({1, 2});
-    set.models[0].name = "a\"b\\c\x01";
-    set.models[1].name = "\u00e9";
+    ModelSet set = test::namedModelSet({{"a\"b\\c\x01", 1}, {"\u00e9", 2}});
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream json;
     TableExport::writeJson(json, set);
