@@ -3,6 +3,7 @@
 
 #include "ModelFileReader.h"
 #include "OstrelVersion.h"
+#include "Ranking.h"
 #include "Report.h"
 #include "Statistics.h"
 #include "TableExport.h"
@@ -69,16 +70,20 @@ int ReportCommand::report(const CommandLine& line, std::ostream& out, std::ostre
             << ": no AIC value lies below 99999999999. Check the data.\n";
         return kDataRefused;
     }
+    const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
     // Every refusal comes before this point, so stdout only ever gets a whole result.
     switch (line.format) {
     case CommandLine::Format::Text:
-        out << Report::build(set, stampNow(ModelFileReader::displayName(line.file)));
+        out << Report::build(set, stampNow(ModelFileReader::displayName(line.file)), ranking);
         break;
     case CommandLine::Format::Tsv:
-        TableExport::writeTsv(out, set);
+        TableExport::write(out, TableExport::Format::Tsv, set, ranking);
+        break;
+    case CommandLine::Format::Csv:
+        TableExport::write(out, TableExport::Format::Csv, set, ranking);
         break;
     case CommandLine::Format::Json:
-        TableExport::writeJson(out, set);
+        TableExport::write(out, TableExport::Format::Json, set, ranking);
         break;
     }
     out.flush();

@@ -55,7 +55,7 @@ std::string Report::row(const ModelEntry& model) {
     return row;
 }
 
-std::string Report::build(const ModelSet& set, const ReportStamp& stamp) {
+std::string Report::build(const ModelSet& set, const ReportStamp& stamp, const Ranking& ranking) {
     std::string text;
     text.reserve(1024 + 128 * set.count);
     const auto line = [&text](std::string_view content) {
@@ -68,8 +68,9 @@ std::string Report::build(const ModelSet& set, const ReportStamp& stamp) {
     line(ruleLine());
     line(headerLine());
     line(ruleLine());
-    for (std::size_t i = 0; i < set.count; ++i)
-        line(row(set.models[i]));
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow tableRow; walk.next(tableRow);)
+        line(row(set.models[tableRow.index]));
     line(ruleLine());
     line("");
     line("");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ModelSet.h"
+#include "Ranking.h"
 
 #include <string>
 
@@ -14,13 +15,14 @@ struct ReportStamp {
     std::string fileText; // follows "File: "
 };
 
-// The results report: a dated header and one blank-padded row per model in file order, every
-// line ending in CR LF. `set` must have passed computeStatistics.
+// The results report: a dated header and one blank-padded row per model, in file order or the
+// order of a ranking, every line ending in CR LF. `set` must have passed computeStatistics.
 class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
 
-    static std::string build(const ModelSet& set, const ReportStamp& stamp);
+    static std::string build(const ModelSet& set, const ReportStamp& stamp,
+                             const Ranking& ranking = {});
 
     // One model's row, without its line end.
     static std::string row(const ModelEntry& model);

@@ -2,6 +2,7 @@
 #include "Statistics.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace ostrel {
 namespace {
@@ -41,6 +42,10 @@ bool computeStatistics(ModelSet& set) {
     for (ModelEntry& model : set.models)
         model.evidenceRatio = bestWeight / model.weight;
     return true;
+}
+
+double log10EvidenceRatio(double deltaAic) {
+    return deltaAic / (2.0 * std::numbers::ln10);
 }
 
 } // namespace ostrel

@@ -14,7 +14,7 @@ TEST(TableExport, TsvWorkedExample) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream out;
-    TableExport::writeTsv(out, set);
+    TableExport::write(out, TableExport::Format::Tsv, set);
     EXPECT_EQ(out.str(),
               "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n"
               "A1\t204\t2\t0.22417610841353866\t2.7182818284590455\t0.43429448190325176\n"
@@ -28,12 +28,12 @@ TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
     ModelSet set = test::modelSet({0, 3000});
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream tsv;
-    TableExport::writeTsv(tsv, set);
+    TableExport::write(tsv, TableExport::Format::Tsv, set);
     EXPECT_NE(tsv.str().find("M2\t3000\t3000\t0\tinf\t651.4417228548776\n"), std::string::npos)
         << tsv.str();
 
     std::ostringstream json;
-    TableExport::writeJson(json, set);
+    TableExport::write(json, TableExport::Format::Json, set);
     EXPECT_NE(json.str().find("\"evidence_ratio\": null, \"log10_evidence_ratio\": 651.44"),
               std::string::npos)
         << json.str();
@@ -45,7 +45,7 @@ TEST(TableExport, JsonEscapesNames) {
     set.models[1].name = "\u00e9";
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream json;
-    TableExport::writeJson(json, set);
+    TableExport::write(json, TableExport::Format::Json, set);
     EXPECT_EQ(json.str(),
               "[\n"
               "  {\"model\": \"a\\\"b\\\\c\\u0001\", \"aic\": 1, \"delta_aic\": 0, \"weight\": "
