@@ -42,7 +42,9 @@ public:
         RunningTotal weights_;
     };
 
-    Walk walk(const ModelSet& set) const { return Walk(*this, set); }
+    Walk walk(const ModelSet& set) const& { return Walk(*this, set); }
+    // A walk keeps a reference to its ranking, which must outlive it.
+    Walk walk(const ModelSet& set) const&& = delete;
 
 private:
     struct Entry {

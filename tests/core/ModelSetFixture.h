@@ -3,13 +3,13 @@
 
 #include "ModelSet.h"
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace ostrel::test {
 
 // A set of models named M1, M2, ... with the given AIC values.
-inline ModelSet modelSet(std::initializer_list<double> aics) {
+inline ModelSet modelSet(const std::vector<double>& aics) {
     ModelSet set;
     for (double aic : aics) {
         ModelEntry& entry = set.models.emplace_back();
