@@ -3,6 +3,7 @@
 
 #include "ModelFileReader.h"
 #include "OstrelVersion.h"
+#include "Ranking.h"
 #include "Report.h"
 #include "Statistics.h"
 #include "TableExport.h"
@@ -63,12 +64,13 @@ int ReportCommand::run(const std::vector<std::string>& args, std::istream& in, s
 }
 
 int ReportCommand::finishOutput(std::ostream& out, std::ostream& err) {
-    errno = 0;
-    if (out)
+    if (out) {
+        errno = 0;
         out.flush();
-    if (out)
-        return kSuccess;
-    // The stream keeps no reason; the failed write leaves it in errno.
+        if (out)
+            return kSuccess;
+    }
+    // The stream keeps no reason; the failed write, the stream's last call, leaves it in errno.
     const int cause = errno;
     err << kProgram << ": the output could not be written"
         << (cause != 0 ? ": " + std::generic_category().message(cause) : std::string()) << "\n";
@@ -98,15 +100,19 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     }
     // Every refusal comes before this point, so stdout only ever gets a whole result.
     try {
+        const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
         switch (line.format) {
         case CommandLine::Format::Text:
-            Report::write(out, set, stampNow(name));
+            Report::write(out, set, stampNow(name), ranking);
             break;
         case CommandLine::Format::Tsv:
-            TableExport::writeTsv(out, set);
+            TableExport::write(out, TableExport::Format::Tsv, set, ranking);
+            break;
+        case CommandLine::Format::Csv:
+            TableExport::write(out, TableExport::Format::Csv, set, ranking);
             break;
         case CommandLine::Format::Json:
-            TableExport::writeJson(out, set);
+            TableExport::write(out, TableExport::Format::Json, set, ranking);
             break;
         }
     } catch (const std::bad_alloc&) {

@@ -56,6 +56,11 @@ double ModelSet::weightSum() const {
     return weightSum_;
 }
 
+double ModelSet::weight(std::size_t index) const {
+    requireStatistics();
+    return record(index).weight;
+}
+
 ModelEntry ModelSet::model(std::size_t index) const {
     requireStatistics();
     const Record& r = record(index);

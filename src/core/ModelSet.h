@@ -38,6 +38,7 @@ public:
     std::size_t bestIndex() const { return hasStatistics_ ? bestIndex_ : 0; }
     double minAic() const;
     double weightSum() const;
+    double weight(std::size_t index) const;
     // A model with its figures; throws std::out_of_range past the end.
     ModelEntry model(std::size_t index) const;
     ModelEntry best() const;

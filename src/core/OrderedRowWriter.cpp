@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t kMostWorkers = 4;
 
-void writeText(std::ostream& out, const std::string& text) {
+void writeText(std::ostream& out, const OutputBuffer& buffer) {
+    const std::string_view text = buffer.text();
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
@@ -52,13 +53,13 @@ public:
 
 private:
     struct Slot {
-        std::string text;
+        OutputBuffer text;
         bool ready = false;
     };
 
     Slot& slotFor(std::size_t batch) { return slots_[batch % slots_.size()]; }
 
-    void makeBatch(std::string& text, std::size_t batch) const {
+    void makeBatch(OutputBuffer& text, std::size_t batch) const {
         const std::size_t first = batch * OrderedRowWriter::kBatchRows;
         appendRows_(text, first, std::min(rowCount_, first + OrderedRowWriter::kBatchRows));
     }
@@ -109,7 +110,7 @@ private:
     }
 
     void writeInline(std::ostream& out) {
-        std::string text;
+        OutputBuffer text;
         for (std::size_t batch = 0; batch < batches_ && out; ++batch) {
             text.clear();
             makeBatch(text, batch);
@@ -143,6 +144,26 @@ void OrderedRowWriter::write(std::ostream& out, std::size_t rowCount,
         {static_cast<std::size_t>(std::thread::hardware_concurrency()), kMostWorkers, batches});
     BatchPipeline pipeline(rowCount, workers, appendRows);
     pipeline.run(out);
+}
+
+void OrderedRowWriter::writeRows(std::ostream& out, const ModelSet& set, const Ranking& ranking,
+                                 const AppendRow& appendRow) {
+    // One quick walk keeps where each batch starts, so the batches can then be made apart.
+    std::vector<Ranking::Walk> batchStarts;
+    batchStarts.reserve((set.count() + kBatchRows - 1) / kBatchRows);
+    Ranking::Walk walk = ranking.walk(set);
+    TableRow row;
+    for (std::size_t position = 0; position < set.count(); ++position) {
+        if (position % kBatchRows == 0)
+            batchStarts.push_back(walk);
+        walk.next(row);
+    }
+    write(out, set.count(), [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+        Ranking::Walk batch = batchStarts[first / kBatchRows];
+        TableRow batchRow;
+        for (std::size_t position = first; position < last && batch.next(batchRow); ++position)
+            appendRow(text, position, batchRow);
+    });
 }
 
 } // namespace ostrel

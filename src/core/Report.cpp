@@ -21,15 +21,15 @@ constexpr std::size_t kHeaderLabelWidth = 20;
 
 // Cells 1 to 4 shrink by one for each character of their value: the value and W - 2L blanks.
 // A value too long for that is still written whole, with one blank to part it from the next.
-void appendShrinkingCell(std::string& row, std::string_view value, std::size_t width) {
+void appendShrinkingCell(OutputBuffer& row, std::string_view value, std::size_t width) {
     const std::size_t length = Utf8Text::length(value);
-    row += value;
+    row.append(value);
     row.append(2 * length <= width ? width - 2 * length : 1, ' ');
 }
 
-void appendFixedCell(std::string& row, std::string_view value, std::size_t width) {
+void appendFixedCell(OutputBuffer& row, std::string_view value, std::size_t width) {
     const std::size_t length = Utf8Text::length(value);
-    row += value;
+    row.append(value);
     row.append(width > length ? width - length : 0, ' ');
 }
 
@@ -38,15 +38,15 @@ std::string ruleLine() {
 }
 
 std::string headerLine() {
-    std::string line;
+    OutputBuffer line;
     for (const char* label : {"Model", " AIC", "\u2206AIC", "weight", "ER"})
         appendFixedCell(line, label, kHeaderLabelWidth);
-    return line;
+    return std::string(line.text());
 }
 
 } // namespace
 
-void Report::appendRow(std::string& text, const ModelEntry& model) {
+void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
     appendShrinkingCell(text, model.name, kNameWidth);
     appendShrinkingCell(text, NumberMask::aic(model.aic), kAicWidth);
     appendShrinkingCell(text, NumberMask::difference(model.deltaAic), kDifferenceWidth);
@@ -55,12 +55,13 @@ void Report::appendRow(std::string& text, const ModelEntry& model) {
 }
 
 std::string Report::row(const ModelEntry& model) {
-    std::string row;
+    OutputBuffer row;
     appendRow(row, model);
-    return row;
+    return std::string(row.text());
 }
 
-void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp) {
+void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
+                   const Ranking& ranking) {
     const auto line = [&out](std::string_view content) { out << content << kLineEnd; };
     line("Date: " + stamp.dateText + "  " + stamp.timeText);
     line("File: " + stamp.fileText);
@@ -68,13 +69,11 @@ void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& st
     line(ruleLine());
     line(headerLine());
     line(ruleLine());
-    OrderedRowWriter::write(out, set.count(),
-                            [&set](std::string& text, std::size_t first, std::size_t last) {
-                                for (std::size_t i = first; i < last; ++i) {
-                                    appendRow(text, set.model(i));
-                                    text += kLineEnd;
-                                }
-                            });
+    OrderedRowWriter::writeRows(out, set, ranking,
+                                [&set](OutputBuffer& text, std::size_t, const TableRow& row) {
+                                    appendRow(text, set.model(row.index));
+                                    text.append(kLineEnd);
+                                });
     line(ruleLine());
     line("");
     line("");
@@ -83,9 +82,9 @@ void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& st
     line("");
 }
 
-std::string Report::build(const ModelSet& set, const ReportStamp& stamp) {
+std::string Report::build(const ModelSet& set, const ReportStamp& stamp, const Ranking& ranking) {
     std::ostringstream text;
-    write(text, set, stamp);
+    write(text, set, stamp, ranking);
     return std::move(text).str();
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ModelSet.h"
+#include "OutputBuffer.h"
+#include "Ranking.h"
 
 #include <ostream>
 #include <string>
@@ -15,20 +17,22 @@ struct ReportStamp {
     std::string fileText; // follows "File: "
 };
 
-// The results report: a dated header and one blank-padded row per model in file order, every
-// line ending in CR LF. `set` must have passed computeStatistics.
+// The results report: a dated header and one blank-padded row per model, in file order or the
+// order of a ranking, every line ending in CR LF. `set` must have passed computeStatistics.
 class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
 
     // Writes the report row by row, so its whole text is never held in memory.
-    static void write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp);
+    static void write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
+                      const Ranking& ranking = {});
     // The same report as one text, for the window.
-    static std::string build(const ModelSet& set, const ReportStamp& stamp);
+    static std::string build(const ModelSet& set, const ReportStamp& stamp,
+                             const Ranking& ranking = {});
 
     // One model's row, without its line end.
     static std::string row(const ModelEntry& model);
-    static void appendRow(std::string& text, const ModelEntry& model);
+    static void appendRow(OutputBuffer& text, const ModelEntry& model);
 };
 
 } // namespace ostrel

@@ -2,6 +2,7 @@
 #include "Statistics.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace ostrel {
 
@@ -42,6 +43,10 @@ bool computeStatistics(ModelSet& set) {
     set.bestWeight_ = set.record(bestIndex - 1).weight;
     set.hasStatistics_ = true;
     return true;
+}
+
+double log10EvidenceRatio(double deltaAic) {
+    return deltaAic / (2.0 * std::numbers::ln10);
 }
 
 } // namespace ostrel

@@ -9,4 +9,8 @@ namespace ostrel {
 // Returns false, leaving the set without statistics, when no AIC lies below kAicSentinel.
 bool computeStatistics(ModelSet& set);
 
+// delta / (2 ln 10): the base-10 logarithm of the evidence ratio exp(delta / 2), finite where the
+// ratio itself overflows.
+double log10EvidenceRatio(double deltaAic);
+
 } // namespace ostrel

@@ -1,108 +1,123 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableExport.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <numbers>
-#include <string>
+#include "OrderedRowWriter.h"
+#include "OutputBuffer.h"
+#include "TableColumn.h"
+
 #include <string_view>
+#include <vector>
 
 namespace ostrel {
 namespace {
 
-void appendShortest(std::string& text, double value) {
-    std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    text.append(buffer.data(), result.ptr);
+// Names cannot hold tabs or line breaks in a TSV field: they would cut the row.
+void appendTsvText(OutputBuffer& out, std::string_view text) {
+    for (char c : text)
+        out.append((c == '\t' || c == '\r' || c == '\n') ? ' ' : c);
 }
 
-std::string shortest(double value) {
-    std::string text;
-    appendShortest(text, value);
-    return text;
+// RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
+void appendCsvText(OutputBuffer& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.append('"');
+    for (char c : text) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
 }
 
-void appendRatio(std::string& text, double ratio, std::string_view infinite) {
-    if (std::isinf(ratio))
-        text += infinite;
-    else
-        appendShortest(text, ratio);
-}
-
-std::string ratioText(double ratio, std::string_view infinite) {
-    std::string text;
-    appendRatio(text, ratio, infinite);
-    return text;
-}
-
-std::string jsonString(std::string_view text) {
-    std::string quoted = "\"";
+void appendJsonText(OutputBuffer& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.append('"');
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
+            out.append('\\');
+            out.append(c);
         } else if (byte < 0x20) {
-            std::array<char, 8> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\u%04x", byte);
-            quoted += escape.data();
+            out.append("\\u00");
+            out.append(kHex[byte >> 4]);
+            out.append(kHex[byte & 0xF]);
         } else {
-            quoted += c;
+            out.append(c);
         }
     }
-    return quoted + '"';
+    out.append('"');
 }
 
-// Names cannot hold tabs (they separate fields) but may hold other control characters.
-void appendTsvField(std::string& text, std::string_view field) {
-    for (char c : field)
-        text += (c == '\r' || c == '\n') ? ' ' : c;
+std::vector<const TableColumn*> shownColumns(const Ranking& ranking) {
+    std::vector<const TableColumn*> columns;
+    for (const TableColumn& column : TableColumn::all())
+        if (column.isShown(ranking))
+            columns.push_back(&column);
+    return columns;
+}
+
+struct DelimitedForm {
+    char separator;
+    std::string_view lineEnd;
+    CellStyle style;
+};
+
+void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
+                    const Ranking& ranking) {
+    const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0)
+            out << form.separator;
+        out << columns[c]->key;
+    }
+    out << form.lineEnd;
+    OrderedRowWriter::writeRows(out, set, ranking,
+                                [&](OutputBuffer& text, std::size_t, const TableRow& row) {
+                                    for (std::size_t c = 0; c < columns.size(); ++c) {
+                                        if (c > 0)
+                                            text.append(form.separator);
+                                        columns[c]->appendValue(text, set, row, form.style);
+                                    }
+                                    text.append(form.lineEnd);
+                                });
+}
+
+void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
+    static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
+    const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    out << '[';
+    OrderedRowWriter::writeRows(out, set, ranking,
+                                [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
+                                    text.append(position == 0 ? "\n  {" : ",\n  {");
+                                    for (std::size_t c = 0; c < columns.size(); ++c) {
+                                        text.append(c > 0 ? ", \"" : "\"");
+                                        text.append(columns[c]->key);
+                                        text.append("\": ");
+                                        columns[c]->appendValue(text, set, row, kJsonStyle);
+                                    }
+                                    text.append('}');
+                                });
+    out << "\n]\n";
 }
 
 } // namespace
 
-double TableExport::log10EvidenceRatio(double deltaAic) {
-    return deltaAic / (2.0 * std::numbers::ln10);
-}
-
-void TableExport::writeTsv(std::ostream& out, const ModelSet& set) {
-    // Rows go out in large blocks: a write per row would cost more than the numbers.
-    constexpr std::size_t kBlockBytes = 64 * 1024;
-    std::string block = "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n";
-    block.reserve(kBlockBytes + 1024);
-    for (std::size_t i = 0; i < set.count(); ++i) {
-        const ModelEntry m = set.model(i);
-        appendTsvField(block, m.name);
-        for (double value : {m.aic, m.deltaAic, m.weight}) {
-            block += '\t';
-            appendShortest(block, value);
-        }
-        block += '\t';
-        appendRatio(block, m.evidenceRatio, "inf");
-        block += '\t';
-        appendShortest(block, log10EvidenceRatio(m.deltaAic));
-        block += '\n';
-        if (block.size() >= kBlockBytes) {
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-            block.clear();
-        }
+void TableExport::write(std::ostream& out, Format format, const ModelSet& set,
+                        const Ranking& ranking) {
+    switch (format) {
+    case Format::Tsv:
+        writeDelimited(out, {'\t', "\n", {appendTsvText, "inf"}}, set, ranking);
+        break;
+    case Format::Csv:
+        writeDelimited(out, {',', "\r\n", {appendCsvText, "inf"}}, set, ranking);
+        break;
+    case Format::Json:
+        writeJson(out, set, ranking);
+        break;
     }
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-}
-
-void TableExport::writeJson(std::ostream& out, const ModelSet& set) {
-    out << "[";
-    for (std::size_t i = 0; i < set.count(); ++i) {
-        const ModelEntry m = set.model(i);
-        out << (i == 0 ? "\n" : ",\n") << "  {\"model\": " << jsonString(m.name)
-            << ", \"aic\": " << shortest(m.aic) << ", \"delta_aic\": " << shortest(m.deltaAic)
-            << ", \"weight\": " << shortest(m.weight)
-            << ", \"evidence_ratio\": " << ratioText(m.evidenceRatio, "null")
-            << ", \"log10_evidence_ratio\": " << shortest(log10EvidenceRatio(m.deltaAic)) << "}";
-    }
-    out << "\n]\n";
 }
 
 } // namespace ostrel

@@ -2,20 +2,25 @@
 #pragma once
 
 #include "ModelSet.h"
+#include "Ranking.h"
 
 #include <ostream>
 
 namespace ostrel {
 
-// Machine-readable forms of a computed ModelSet for scripts: numbers in shortest round-trip form.
-// log10_evidence_ratio stays finite where the ratio itself overflows.
+// Machine-readable forms of a computed ModelSet for scripts, with the columns of TableColumn:
+// numbers in shortest round-trip form, rows in the order of a Ranking. Rows are written as they
+// are made, so the output is never held whole.
 class TableExport {
 public:
-    static void writeTsv(std::ostream& out, const ModelSet& set);
-    static void writeJson(std::ostream& out, const ModelSet& set);
+    enum class Format {
+        Tsv,  // tab-separated, LF line ends; tabs and line breaks in names become blanks
+        Csv,  // RFC 4180: comma-separated, CR LF line ends, names quoted where needed
+        Json, // an array of objects, one per row
+    };
 
-    // delta / (2 ln 10): the base-10 logarithm of exp(delta / 2).
-    static double log10EvidenceRatio(double deltaAic);
+    static void write(std::ostream& out, Format format, const ModelSet& set,
+                      const Ranking& ranking = {});
 };
 
 } // namespace ostrel

@@ -32,6 +32,33 @@ TEST(CommandLine, ParsesCountFormatAndFile) {
     }
 }
 
+TEST(CommandLine, SortAndConfidenceLevel) {
+    struct Case {
+        Args args;
+        bool sort;
+        std::optional<double> level;
+        CommandLine::Format format;
+    };
+    const Case cases[] = {
+        {{"m.txt"}, false, std::nullopt, CommandLine::Format::Text},
+        {{"--sort", "m.txt"}, true, std::nullopt, CommandLine::Format::Text},
+        {{"--confidence", "0.95", "m.txt"}, true, 0.95, CommandLine::Format::Text},
+        {{"m.txt", "--confidence=.5", "-f", "csv"}, true, 0.5, CommandLine::Format::Csv},
+        {{"--sort", "--confidence", "1e-3", "--format=csv", "m.txt"},
+         true,
+         0.001,
+         CommandLine::Format::Csv},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto line = CommandLine::parse(c.args, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(line->sort, c.sort) << testing::PrintToString(c.args);
+        EXPECT_EQ(line->confidenceLevel, c.level) << testing::PrintToString(c.args);
+        EXPECT_EQ(line->format, c.format) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     std::string error;
     EXPECT_EQ(CommandLine::parse({"-h"}, error)->action, CommandLine::Action::Help);
@@ -51,6 +78,17 @@ TEST(CommandLine, UsageErrors) {
         {"-f", "xml", "m.txt"},
         {"--bogus", "m.txt"},
         {"a.txt", "b.txt"},
+        {"--confidence", "0", "m.txt"},
+        {"--confidence", "1", "m.txt"},
+        {"--confidence", "1.5", "m.txt"},
+        {"--confidence", "-0.5", "m.txt"},
+        {"--confidence", "95%", "m.txt"},
+        {"--confidence", "nan", "m.txt"},
+        {"--confidence", "inf", "m.txt"},
+        {"--confidence=", "m.txt"},
+        {"m.txt", "--confidence"},
+        {"--sort=yes", "m.txt"},
+        {"-f", "CSV", "m.txt"},
     };
     for (const Args& args : cases) {
         std::string error;

@@ -93,6 +93,59 @@ TEST_F(ReportCommandEndToEnd, JsonIsAnArrayOfModels) {
               std::string::npos);
 }
 
+// The options reach the writers: ranked rows, the added columns and the format's own form.
+TEST_F(ReportCommandEndToEnd, RankedTablesInEveryFormat) {
+    struct Case {
+        std::string arguments;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"--sort -f tsv",
+         "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\trank\t"
+         "cumulative_weight\nA2\t202\t0\t0.6093738418751871\t1\t0\t1\t0.6093738418751872\nA1\t"},
+        {"--confidence=0.9 --format csv",
+         "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,cumulative_weight,"
+         "in_confidence_set\r\nA2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true\r\nA1,"},
+        {"-f json --confidence 0.5",
+         "[\n  {\"model\": \"A2\", \"aic\": 202, \"delta_aic\": 0, \"weight\": 0.6093738418751871, "
+         "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, \"cumulative_weight\": "
+         "0.6093738418751872, \"in_confidence_set\": true},\n  {\"model\": \"A1\", "},
+        {"-f csv", "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio\r\nA1,204,"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = run(c.arguments + " " + example());
+        ASSERT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        EXPECT_TRUE(result.out.starts_with(c.start)) << c.arguments << ":\n" << result.out;
+    }
+}
+
+TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
+    const CommandResult result = run("--sort " + example());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::size_t best = result.out.find("\r\nA2 ");
+    const std::size_t worst = result.out.find("\r\nC1 ");
+    EXPECT_LT(result.out.find("==\r\nA2 "), result.out.find("\r\nA1 "));
+    EXPECT_LT(best, result.out.find("\r\nB1 "));
+    EXPECT_LT(result.out.find("\r\nB2 "), worst);
+    EXPECT_EQ(result.out.find("rank"), std::string::npos);
+}
+
+// The help shows a ranked table: it must be what the command really writes.
+TEST_F(ReportCommandEndToEnd, HelpExampleIsTheRealOutput) {
+    const CommandResult table = run("--confidence 0.9 -f tsv " + example() + " | cut -f 1,2,4,7-9");
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::string indented;
+    std::istringstream lines(table.out);
+    for (std::string line; std::getline(lines, line);)
+        indented += "  " + line + "\n";
+    const std::string help = run("--help").out;
+    EXPECT_NE(help.find("  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f "
+                        "1,2,4,7-9\n" +
+                        indented),
+              std::string::npos)
+        << indented;
+}
+
 TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
     struct Case {
         std::string bytes;
@@ -128,7 +181,9 @@ TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
 
 TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwo) {
     for (const std::string& arguments :
-         std::vector<std::string>{"", "-n 1 " + example(), "-f xml " + example(), "--what"}) {
+         std::vector<std::string>{"", "-n 1 " + example(), "-f xml " + example(), "--what",
+                                  "--confidence 1 " + example(), "--confidence=0 " + example(),
+                                  "--confidence 95% " + example(), example() + " --confidence"}) {
         const CommandResult result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_TRUE(result.out.empty()) << arguments;

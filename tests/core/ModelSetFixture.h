@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ostrel::test {
 
@@ -19,7 +20,7 @@ inline ModelSet namedModelSet(std::initializer_list<std::pair<std::string_view, 
 }
 
 // A set of models named M1, M2, ... with the given AIC values.
-inline ModelSet modelSet(std::initializer_list<double> aics) {
+inline ModelSet modelSet(const std::vector<double>& aics) {
     ModelSet set;
     for (double aic : aics)
         set.add("M" + std::to_string(set.count() + 1), aic);

@@ -3,6 +3,7 @@
 
 #include "ModelSetFixture.h"
 #include "OstrelVersion.h"
+#include "Ranking.h"
 #include "Statistics.h"
 #include "WorkedExampleReport.h"
 
@@ -55,6 +56,24 @@ TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
     EXPECT_EQ(lines[6].substr(0, 2), "M1");
     EXPECT_EQ(lines[7].substr(0, 2), "M2");
     EXPECT_EQ(lines[8].substr(0, 2), "M3");
+}
+
+// A ranked report keeps the frame, the widths and each row's text; only the rows' order changes.
+TEST(Report, RankedRowsKeepTheFrameAndWidths) {
+    ModelSet set = test::workedExample();
+    ASSERT_TRUE(computeStatistics(set));
+    const std::vector<std::string> plain = splitCrLf(Report::build(set, kStamp));
+    const std::vector<std::string> ranked =
+        splitCrLf(Report::build(set, kStamp, Ranking::byAic(set, 0.9)));
+    ASSERT_EQ(ranked.size(), plain.size());
+    const std::size_t firstRow = 6;
+    const std::size_t rankedOrder[] = {1, 0, 2, 3, 4}; // A2, A1, B1, B2, C1
+    for (std::size_t line = 0; line < plain.size(); ++line) {
+        const bool isRow = line >= firstRow && line < firstRow + set.count();
+        const std::string& expected =
+            isRow ? plain[firstRow + rankedOrder[line - firstRow]] : plain[line];
+        EXPECT_EQ(ranked[line], expected) << "line " << line + 1;
+    }
 }
 
 struct RowCase {

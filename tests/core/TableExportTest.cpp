@@ -2,10 +2,13 @@
 #include "TableExport.h"
 
 #include "ModelSetFixture.h"
+#include "Ranking.h"
 #include "Statistics.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -14,7 +17,7 @@ TEST(TableExport, TsvWorkedExample) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream out;
-    TableExport::writeTsv(out, set);
+    TableExport::write(out, TableExport::Format::Tsv, set);
     EXPECT_EQ(out.str(),
               "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n"
               "A1\t204\t2\t0.22417610841353866\t2.7182818284590455\t0.43429448190325176\n"
@@ -28,12 +31,12 @@ TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
     ModelSet set = test::modelSet({0, 3000});
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream tsv;
-    TableExport::writeTsv(tsv, set);
+    TableExport::write(tsv, TableExport::Format::Tsv, set);
     EXPECT_NE(tsv.str().find("M2\t3000\t3000\t0\tinf\t651.4417228548776\n"), std::string::npos)
         << tsv.str();
 
     std::ostringstream json;
-    TableExport::writeJson(json, set);
+    TableExport::write(json, TableExport::Format::Json, set);
     EXPECT_NE(json.str().find("\"evidence_ratio\": null, \"log10_evidence_ratio\": 651.44"),
               std::string::npos)
         << json.str();
@@ -43,7 +46,7 @@ TEST(TableExport, JsonEscapesNames) {
     ModelSet set = test::namedModelSet({{"a\"b\\c\x01", 1}, {"\u00e9", 2}});
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream json;
-    TableExport::writeJson(json, set);
+    TableExport::write(json, TableExport::Format::Json, set);
     EXPECT_EQ(json.str(),
               "[\n"
               "  {\"model\": \"a\\\"b\\\\c\\u0001\", \"aic\": 1, \"delta_aic\": 0, \"weight\": "
@@ -52,6 +55,126 @@ TEST(TableExport, JsonEscapesNames) {
               "0.37754066879814546, \"evidence_ratio\": 1.6487212707001282, "
               "\"log10_evidence_ratio\": 0.21714724095162588}\n"
               "]\n");
+}
+
+std::string written(TableExport::Format format, const ModelSet& set, const Ranking& ranking = {}) {
+    std::ostringstream out;
+    TableExport::write(out, format, set, ranking);
+    return out.str();
+}
+
+TEST(TableExport, RankedWorkedExampleWithItsConfidenceSet) {
+    ModelSet set = test::workedExample();
+    ASSERT_TRUE(computeStatistics(set));
+    EXPECT_EQ(written(TableExport::Format::Csv, set, Ranking::byAic(set, 0.9)),
+              "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,"
+              "cumulative_weight,in_confidence_set\r\n"
+              "A2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true\r\n"
+              "A1,204,2,0.22417610841353866,2.7182818284590455,0.43429448190325176,2,"
+              "0.8335499502887258,true\r\n"
+              "B1,206,4,0.08246978148716128,7.38905609893065,0.8685889638065035,3,"
+              "0.9160197317758871,true\r\n"
+              "B2,206,4,0.08246978148716128,7.38905609893065,0.8685889638065035,3,"
+              "0.9984895132630484,true\r\n"
+              "C1,214,12,0.0015104867369516613,403.4287934927351,2.6057668914195107,5,1,"
+              "false\r\n");
+}
+
+TEST(TableExport, CsvQuotesNamesThatNeedIt) {
+    struct Case {
+        std::string name;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {"say \"x\"", "\"say \"\"x\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"two\nrows", "\"two\nrows\""},
+        {"cr\r", "\"cr\r\""},
+        {"a\tb", "a\tb"},
+        {"\u00e9;", "\u00e9;"},
+    };
+    for (const Case& c : cases) {
+        ModelSet set = test::namedModelSet({{"M1", 1}, {c.name, 2}});
+        ASSERT_TRUE(computeStatistics(set));
+        const std::string csv = written(TableExport::Format::Csv, set);
+        const std::string lastRow = "\r\n" + c.field + ",2,1,0.37754066879814546,";
+        EXPECT_NE(csv.find(lastRow), std::string::npos) << csv;
+    }
+}
+
+TEST(TableExport, TsvNamesCannotBreakTheRow) {
+    ModelSet set = test::namedModelSet({{"a\tb\rc\nd", 1}, {"M2", 2}});
+    ASSERT_TRUE(computeStatistics(set));
+    EXPECT_NE(written(TableExport::Format::Tsv, set).find("\na b c d\t1\t0\t"), std::string::npos);
+}
+
+// The header row of each delimited form and the keys of every JSON object name the same columns.
+TEST(TableExport, EveryFormatCarriesTheSameColumns) {
+    ModelSet set = test::modelSet({4, 2, 3});
+    ASSERT_TRUE(computeStatistics(set));
+    const std::string plain = "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio";
+    struct Case {
+        Ranking ranking;
+        std::string header;
+    };
+    const Case cases[] = {
+        {Ranking(), plain},
+        {Ranking::byAic(set), plain + ",rank,cumulative_weight"},
+        {Ranking::byAic(set, 0.5), plain + ",rank,cumulative_weight,in_confidence_set"},
+    };
+    for (const Case& c : cases) {
+        const std::string csv = written(TableExport::Format::Csv, set, c.ranking);
+        EXPECT_EQ(csv.substr(0, csv.find("\r\n")), c.header);
+        std::string tsvHeader = c.header;
+        std::replace(tsvHeader.begin(), tsvHeader.end(), ',', '\t');
+        const std::string tsv = written(TableExport::Format::Tsv, set, c.ranking);
+        EXPECT_EQ(tsv.substr(0, tsv.find('\n')), tsvHeader);
+
+        const std::string json = written(TableExport::Format::Json, set, c.ranking);
+        std::string firstObjectKeys;
+        const std::string firstObject = json.substr(0, json.find('}'));
+        for (std::size_t pos = 0; (pos = firstObject.find("\": ", pos)) != std::string::npos;
+             pos += 3) {
+            const std::size_t start = firstObject.rfind('"', pos - 1) + 1;
+            firstObjectKeys +=
+                (firstObjectKeys.empty() ? "" : ",") + firstObject.substr(start, pos - start);
+        }
+        EXPECT_EQ(firstObjectKeys, c.header);
+    }
+}
+
+TEST(TableExport, JsonRankedRowsCarryBooleans) {
+    ModelSet set = test::modelSet({3, 1});
+    ASSERT_TRUE(computeStatistics(set));
+    EXPECT_EQ(written(TableExport::Format::Json, set, Ranking::byAic(set, 0.5)),
+              "[\n"
+              "  {\"model\": \"M2\", \"aic\": 1, \"delta_aic\": 0, \"weight\": 0.7310585786300049, "
+              "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, "
+              "\"cumulative_weight\": 0.7310585786300049, \"in_confidence_set\": true},\n"
+              "  {\"model\": \"M1\", \"aic\": 3, \"delta_aic\": 2, \"weight\": 0.2689414213699951, "
+              "\"evidence_ratio\": 2.7182818284590455, \"log10_evidence_ratio\": "
+              "0.43429448190325176, \"rank\": 2, \"cumulative_weight\": 1, "
+              "\"in_confidence_set\": false}\n"
+              "]\n");
+}
+
+// Rows go out in blocks: a table far larger than one block arrives whole and in order.
+TEST(TableExport, LongTablesArriveWhole) {
+    std::vector<double> aics;
+    for (int i = 0; i < 20000; ++i)
+        aics.push_back(1000.0 - i % 97);
+    ModelSet set = test::modelSet(aics);
+    ASSERT_TRUE(computeStatistics(set));
+    std::istringstream tsv(written(TableExport::Format::Tsv, set));
+    std::string line;
+    std::getline(tsv, line);
+    for (std::size_t number = 1; number <= set.count(); ++number) {
+        ASSERT_TRUE(std::getline(tsv, line)) << "row " << number << " is missing";
+        ASSERT_TRUE(line.starts_with("M" + std::to_string(number) + "\t")) << line;
+    }
+    EXPECT_FALSE(std::getline(tsv, line)) << "more rows than models";
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "JsonChecker.h"
 #include "NumberMask.h"
 #include "NumericValue.h"
-#include "TableExport.h"
+#include "Statistics.h"
 
 #include <algorithm>
 #include <array>
@@ -271,7 +271,7 @@ void ModelSetChecks::statistics(const ModelSet& set, bool computed) {
                 "difference negative, -0 or infinite");
         require(model.weight >= 0.0 && model.weight <= 1.0, "weight outside [0, 1]");
         require(model.evidenceRatio >= 1.0, "evidence ratio below 1 or NaN");
-        require(std::isfinite(TableExport::log10EvidenceRatio(model.deltaAic)),
+        require(std::isfinite(log10EvidenceRatio(model.deltaAic)),
                 "log10 of the ratio is not finite");
         sum += model.weight;
     }
@@ -314,7 +314,7 @@ void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv) {
             require(fields[4] == "inf", "infinite ratio not written as inf");
         else
             requireExact(fields[4], model.evidenceRatio, "table ratio does not read back");
-        requireExact(fields[5], TableExport::log10EvidenceRatio(model.deltaAic),
+        requireExact(fields[5], log10EvidenceRatio(model.deltaAic),
                      "table log10 ratio does not read back");
     }
 }

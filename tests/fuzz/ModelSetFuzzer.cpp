@@ -50,10 +50,10 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
 
     ModelSetChecks::report(set, ostrel::Report::build(set, kStamp));
     std::ostringstream tsv;
-    ostrel::TableExport::writeTsv(tsv, set);
+    ostrel::TableExport::write(tsv, TableExport::Format::Tsv, set);
     ModelSetChecks::tsv(set, tsv.str());
     std::ostringstream json;
-    ostrel::TableExport::writeJson(json, set);
+    ostrel::TableExport::write(json, TableExport::Format::Json, set);
     ModelSetChecks::json(set, json.str());
 }
 

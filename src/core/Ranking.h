@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ModelSet.h"
+#include "RunningTotal.h"
+#include "TableRow.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+
+// The order in which a set's rows are written: file order, or ranked by increasing AIC with
+// tied values in file order. The models themselves never move; a ranking is an order of their
+// indices. A ranked order gives each row its rank and cumulative weight and, with a confidence
+// level P, marks the confidence set of models: the smallest set of top-ranked models whose
+// cumulative weight reaches P, with every model tied with the last one in as well.
+class Ranking {
+public:
+    // File order, without the ranked figures.
+    Ranking() = default;
+    // `set` must have passed computeStatistics; a level must lie strictly between 0 and 1.
+    static Ranking byAic(const ModelSet& set, std::optional<double> confidenceLevel = {});
+
+    bool isRanked() const { return ranked_; }
+    bool hasConfidenceSet() const { return confidenceLevel_.has_value(); }
+
+    // Hands out the rows of `set` one by one, in this order.
+    class Walk {
+    public:
+        Walk(const Ranking& ranking, const ModelSet& set) : ranking_(ranking), set_(set) {}
+        // Fills `row` with the next row; false after the last.
+        bool next(TableRow& row);
+
+    private:
+        const Ranking& ranking_;
+        const ModelSet& set_;
+        std::size_t position_ = 0;
+        std::size_t rank_ = 0;
+        double previousAic_ = 0.0;
+        RunningTotal weights_;
+    };
+
+    Walk walk(const ModelSet& set) const& { return Walk(*this, set); }
+    // A walk keeps a reference to its ranking, which must outlive it.
+    Walk walk(const ModelSet& set) const&& = delete;
+
+private:
+    struct Entry {
+        double aic;
+        std::size_t index;
+    };
+
+    std::vector<Entry> order_;
+    bool ranked_ = false;
+    std::optional<double> confidenceLevel_;
+    double totalWeight_ = 1.0;       // the compensated sum of all weights in ranked order
+    std::size_t confidenceRows_ = 0; // leading rows in the confidence set
+};
+
+} // namespace ostrel

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TableColumn.h"
+
+#include "Statistics.h"
+
+#include <array>
+#include <cmath>
+
+namespace ostrel {
+namespace {
+
+ModelEntry modelOf(const ModelSet& set, const TableRow& row) {
+    return set.model(row.index);
+}
+
+void appendNumber(OutputBuffer& out, double value, const CellStyle& style) {
+    if (std::isinf(value))
+        out.append(style.infinity);
+    else
+        out.appendShortest(value);
+}
+
+using Shown = TableColumn::Shown;
+
+constexpr std::array kColumns{
+    TableColumn{"model", Shown::Always, "the model's name",
+                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
+                   const CellStyle& style) { style.appendText(out, modelOf(set, row).name); }},
+    TableColumn{"aic", Shown::Always, "its AIC value",
+                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
+                   const CellStyle& style) { appendNumber(out, modelOf(set, row).aic, style); }},
+    TableColumn{
+        "delta_aic", Shown::Always, "its AIC minus the smallest AIC",
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, modelOf(set, row).deltaAic, style);
+        }},
+    TableColumn{"weight", Shown::Always, "its Akaike weight; the weights add up to 1",
+                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
+                   const CellStyle& style) { appendNumber(out, modelOf(set, row).weight, style); }},
+    TableColumn{
+        "evidence_ratio", Shown::Always,
+        "the best model's weight over its own; inf (null in JSON) when its weight is 0",
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, modelOf(set, row).evidenceRatio, style);
+        }},
+    TableColumn{
+        "log10_evidence_ratio", Shown::Always,
+        "the base-10 logarithm of the evidence ratio, finite even where that is inf",
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, log10EvidenceRatio(modelOf(set, row).deltaAic), style);
+        }},
+    TableColumn{"rank", Shown::Ranked,
+                "1 for the smallest AIC; equal values share the lower rank, as in 1, 2, 2, 4",
+                [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle&) {
+                    out.appendWhole(row.rank);
+                }},
+    TableColumn{"cumulative_weight", Shown::Ranked,
+                "the weights of this row and all rows above it, summed with compensation and "
+                "divided by their total, so the last is 1",
+                [](OutputBuffer& out, const ModelSet&, const TableRow& row,
+                   const CellStyle& style) { appendNumber(out, row.cumulativeWeight, style); }},
+    TableColumn{"in_confidence_set", Shown::WithConfidenceSet,
+                "true for the fewest top-ranked models whose cumulative weight reaches P, "
+                "and for models tied with the last of them",
+                [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle&) {
+                    out.append(row.inConfidenceSet ? "true" : "false");
+                }},
+};
+
+} // namespace
+
+bool TableColumn::isShown(const Ranking& ranking) const {
+    switch (shown) {
+    case Shown::Always:
+        return true;
+    case Shown::Ranked:
+        return ranking.isRanked();
+    case Shown::WithConfidenceSet:
+        return ranking.hasConfidenceSet();
+    }
+    return false;
+}
+
+std::span<const TableColumn> TableColumn::all() {
+    return kColumns;
+}
+
+} // namespace ostrel

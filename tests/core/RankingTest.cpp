@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Ranking.h"
+
+#include "ModelSetFixture.h"
+#include "RunningTotal.h"
+#include "Statistics.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+struct RankingCase {
+    const char* name;
+    std::vector<double> aics;
+    std::optional<double> level;
+    std::vector<std::size_t> order; // model numbers, counted from 1, in ranked order
+    std::vector<std::size_t> ranks;
+    std::vector<bool> inSet;        // in ranked order; empty without a level
+    std::vector<double> cumulative; // exact expectations in ranked order, where they are known
+};
+
+std::ostream& operator<<(std::ostream& out, const RankingCase& c) {
+    return out << c.name;
+}
+
+class RankingCases : public testing::TestWithParam<RankingCase> {};
+
+// The running share of the weights, summed with twice the precision of a double on x86.
+std::vector<double> referenceShares(const ModelSet& set, const std::vector<std::size_t>& order) {
+    long double total = 0.0L;
+    for (std::size_t number : order)
+        total += set.weight(number - 1);
+    std::vector<double> shares;
+    long double sum = 0.0L;
+    for (std::size_t number : order) {
+        sum += set.weight(number - 1);
+        shares.push_back(static_cast<double>(sum / total));
+    }
+    return shares;
+}
+
+TEST_P(RankingCases, OrderRanksCumulativeWeightsAndConfidenceSet) {
+    const RankingCase& c = GetParam();
+    ModelSet set = test::modelSet(c.aics);
+    ASSERT_TRUE(computeStatistics(set));
+    const Ranking ranking = Ranking::byAic(set, c.level);
+    EXPECT_TRUE(ranking.isRanked());
+    EXPECT_EQ(ranking.hasConfidenceSet(), c.level.has_value());
+
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> ranks;
+    std::vector<bool> inSet;
+    std::vector<double> cumulative;
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow row; walk.next(row);) {
+        order.push_back(row.index + 1);
+        ranks.push_back(row.rank);
+        inSet.push_back(row.inConfidenceSet);
+        cumulative.push_back(row.cumulativeWeight);
+    }
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(ranks, c.ranks);
+    if (c.level)
+        EXPECT_EQ(inSet, c.inSet);
+    else
+        EXPECT_EQ(inSet, std::vector<bool>(set.count(), false));
+
+    ASSERT_EQ(cumulative.size(), set.count());
+    EXPECT_EQ(cumulative.back(), 1.0) << "the last cumulative weight is 1 exactly";
+    const std::vector<double> reference = referenceShares(set, order);
+    for (std::size_t i = 0; i < cumulative.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LE(cumulative[i - 1], cumulative[i]) << "row " << i + 1;
+        }
+        EXPECT_NEAR(cumulative[i], reference[i], 4 * std::numeric_limits<double>::epsilon())
+            << "row " << i + 1;
+        if (!c.cumulative.empty()) {
+            EXPECT_EQ(cumulative[i], c.cumulative[i]) << "row " << i + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranking, RankingCases,
+    testing::Values(RankingCase{"ties keep file order and share the lower rank",
+                                {3, 1, 3, 2, 1},
+                                std::nullopt,
+                                {2, 5, 4, 1, 3},
+                                {1, 1, 3, 4, 4},
+                                {},
+                                {}},
+                    RankingCase{"all equal: one rank, quarters, and the whole set is in",
+                                {7, 7, 7, 7},
+                                0.3,
+                                {1, 2, 3, 4},
+                                {1, 1, 1, 1},
+                                {true, true, true, true},
+                                {0.25, 0.5, 0.75, 1.0}},
+                    RankingCase{"a tie at the boundary is all in",
+                                {1, 9, 3, 3},
+                                0.6,
+                                {1, 3, 4, 2},
+                                {1, 2, 2, 4},
+                                {true, true, true, false},
+                                {}},
+                    RankingCase{"one dominant model is the set alone",
+                                {100, 0, 200},
+                                0.95,
+                                {2, 1, 3},
+                                {1, 2, 3},
+                                {true, false, false},
+                                {}},
+                    RankingCase{"a weight that underflows to 0 adds nothing and stays out",
+                                {3000, 1, 0},
+                                0.99,
+                                {3, 2, 1},
+                                {1, 2, 3},
+                                {true, true, false},
+                                {}},
+                    RankingCase{"the smallest level takes the best model only",
+                                {2, 0, 4},
+                                1e-300,
+                                {2, 1, 3},
+                                {1, 2, 3},
+                                {true, false, false},
+                                {}}));
+
+std::vector<bool> confidenceSet(const ModelSet& set, double level) {
+    std::vector<bool> inSet;
+    const Ranking ranking = Ranking::byAic(set, level);
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow row; walk.next(row);)
+        inSet.push_back(row.inConfidenceSet);
+    return inSet;
+}
+
+TEST(Ranking, ALevelIsReachedWhenTheCumulativeWeightEqualsIt) {
+    ModelSet set = test::modelSet({1, 2, 3});
+    ASSERT_TRUE(computeStatistics(set));
+    const Ranking ranking = Ranking::byAic(set);
+    TableRow first;
+    ranking.walk(set).next(first);
+    const double level = first.cumulativeWeight;
+    EXPECT_EQ(confidenceSet(set, level), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(confidenceSet(set, std::nextafter(level, 1.0)),
+              (std::vector<bool>{true, true, false}));
+}
+
+TEST(Ranking, FileOrderCarriesNoRankedFigures) {
+    ModelSet set = test::modelSet({5, 3, 9});
+    ASSERT_TRUE(computeStatistics(set));
+    const Ranking ranking;
+    EXPECT_FALSE(ranking.isRanked());
+    EXPECT_FALSE(ranking.hasConfidenceSet());
+    std::vector<std::size_t> indices;
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow row; walk.next(row);) {
+        indices.push_back(row.index);
+        EXPECT_EQ(row.rank, 0u);
+        EXPECT_FALSE(row.inConfidenceSet);
+    }
+    EXPECT_EQ(indices, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(RunningTotal, KeepsTheSmallTermsThatAPlainSumLoses) {
+    struct Case {
+        double first;
+        double term;
+        int repeats;
+        double expected;
+    };
+    const Case cases[] = {
+        {1.0, 1e-16, 10000, 1.000000000001},
+        {1e16, 1.0, 1000, 1.0000000000001e16},
+        {0.0, 0.1, 10, 1.0},
+    };
+    for (const Case& c : cases) {
+        RunningTotal total;
+        double plain = c.first;
+        total.add(c.first);
+        for (int i = 0; i < c.repeats; ++i) {
+            total.add(c.term);
+            plain += c.term;
+        }
+        EXPECT_DOUBLE_EQ(total.total(), c.expected) << c.first << " + " << c.term;
+        EXPECT_NE(plain, c.expected) << "a case a plain sum gets right shows nothing";
+    }
+}
+
+} // namespace
+} // namespace ostrel
