@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,26 +31,53 @@ public:
     void clear();
 
     std::size_t count() const { return count_; }
-    std::string_view name(std::size_t index) const;
-    double aic(std::size_t index) const;
+    std::string_view name(std::size_t index) const {
+        const Record& r = record(index);
+        if (r.nameLength <= kInlineName)
+            return {r.name, r.nameLength};
+        return longName(index, r);
+    }
+    double aic(std::size_t index) const { return record(index).aic; }
 
     bool hasStatistics() const { return hasStatistics_; }
     // Number of the best model counted from 1, as in the report; 0 while none is found.
     std::size_t bestIndex() const { return hasStatistics_ ? bestIndex_ : 0; }
-    double minAic() const;
-    double weightSum() const;
-    double weight(std::size_t index) const;
+    double minAic() const {
+        requireStatistics();
+        return minAic_;
+    }
+    double weightSum() const {
+        requireStatistics();
+        return weightSum_;
+    }
+    double weight(std::size_t index) const {
+        requireStatistics();
+        return record(index).weight;
+    }
     // A model with its figures; throws std::out_of_range past the end.
-    ModelEntry model(std::size_t index) const;
-    ModelEntry best() const;
+    ModelEntry model(std::size_t index) const {
+        requireStatistics();
+        const Record& r = record(index);
+        // The same operations as computeStatistics would store, so every figure is the same
+        // double. Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative
+        // zero.
+        return {name(index), r.aic, r.aic - minAic_ + 0.0, r.weight, bestWeight_ / r.weight};
+    }
+    ModelEntry best() const {
+        requireStatistics();
+        return model(bestIndex_ - 1);
+    }
 
 private:
     friend bool computeStatistics(ModelSet& set);
 
+    // 32 bytes: a short name, as almost every name is, lies in the record itself, so reading
+    // a model costs one fetch from memory; a longer one lies in its block's names.
+    static constexpr std::size_t kInlineName = 15;
     struct Record {
         double aic;
         double weight;
-        std::uint32_t nameBegin; // in the block's names
+        char name[kInlineName]; // the name, or the start of a longer one in the block's names
         std::uint8_t nameLength;
     };
     struct Block {
@@ -59,9 +87,18 @@ private:
     static constexpr std::size_t kBlockBits = 16;
     static constexpr std::size_t kBlockModels = std::size_t{1} << kBlockBits;
 
-    const Record& record(std::size_t index) const;
-    Record& record(std::size_t index);
-    void requireStatistics() const;
+    const Record& record(std::size_t index) const {
+        if (index >= count_)
+            throwPastTheEnd(index);
+        return blocks_[index >> kBlockBits].records[index & (kBlockModels - 1)];
+    }
+    void requireStatistics() const {
+        if (!hasStatistics_)
+            throwNoStatistics();
+    }
+    std::string_view longName(std::size_t index, const Record& r) const;
+    [[noreturn]] static void throwPastTheEnd(std::size_t index);
+    [[noreturn]] static void throwNoStatistics();
 
     std::vector<Block> blocks_;
     std::size_t count_ = 0;

@@ -28,6 +28,16 @@ std::optional<ReadError> errorFor(LineSource::Status status, std::size_t lineNum
     return ReadError{ReadError::Kind::ReadFailed, lineNumber};
 }
 
+// A tab and a comma separate fields alike. A plain loop: find_first_of would search its set of
+// two characters anew for every character of the line.
+std::size_t findSeparator(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\t' || text[i] == ',')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 // Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set) {
@@ -48,14 +58,12 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
         repaired = Utf8Text::repaired(line);
         text = repaired;
     }
-    // A tab and a comma separate fields alike.
-    constexpr std::string_view kSeparators = "\t,";
-    const std::size_t firstSeparator = text.find_first_of(kSeparators);
+    const std::size_t firstSeparator = findSeparator(text);
     const std::string_view nameField = text.substr(0, firstSeparator);
     std::string_view aicField;
     if (firstSeparator != std::string_view::npos) {
         aicField = text.substr(firstSeparator + 1);
-        aicField = aicField.substr(0, aicField.find_first_of(kSeparators));
+        aicField = aicField.substr(0, findSeparator(aicField));
     }
 
     const NumberScan scan = scanNumber(aicField);

@@ -2,6 +2,7 @@
 #include "OrderedRowWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -152,17 +153,25 @@ void OrderedRowWriter::writeRows(std::ostream& out, const ModelSet& set, const R
     std::vector<Ranking::Walk> batchStarts;
     batchStarts.reserve((set.count() + kBatchRows - 1) / kBatchRows);
     Ranking::Walk walk = ranking.walk(set);
-    TableRow row;
     for (std::size_t position = 0; position < set.count(); ++position) {
         if (position % kBatchRows == 0)
             batchStarts.push_back(walk);
-        walk.next(row);
+        walk.skip();
     }
     write(out, set.count(), [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+        // Rows are gathered a few hundred at a time before they are written: in ranked order
+        // the models lie all over memory, and fetching them in a tight loop overlaps the waits
+        // for memory, while so few still sit in the cache when they are written.
+        constexpr std::size_t kGatherRows = 256;
+        std::array<TableRow, kGatherRows> rows;
         Ranking::Walk batch = batchStarts[first / kBatchRows];
-        TableRow batchRow;
-        for (std::size_t position = first; position < last && batch.next(batchRow); ++position)
-            appendRow(text, position, batchRow);
+        for (std::size_t start = first; start < last; start += kGatherRows) {
+            const std::size_t gathered = std::min(kGatherRows, last - start);
+            for (std::size_t i = 0; i < gathered; ++i)
+                batch.next(rows[i]);
+            for (std::size_t i = 0; i < gathered; ++i)
+                appendRow(text, start + i, rows[i]);
+        }
     });
 }
 

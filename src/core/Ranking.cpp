@@ -2,24 +2,61 @@
 #include "Ranking.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 namespace ostrel {
+namespace {
+
+// The bits of a double as an unsigned number in the same order as the values (no -0 or NaN).
+std::uint64_t orderedBits(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+} // namespace
+
+// Increasing AIC, equal values in file order: a stable radix sort on the bits of the values, one
+// byte at a time from the lowest, skipping the bytes all values share. Its passes run straight
+// through memory, where a comparison sort of a million models jumps about.
+void Ranking::sortByAic(std::vector<Entry>& entries) {
+    constexpr int kBytes = 8;
+    const auto digit = [](const Entry& entry, int byte) {
+        return (orderedBits(entry.aic) >> (8 * byte)) & 0xFF;
+    };
+    // Every byte's counts in one pass, then one pass per byte where the values differ.
+    std::vector<std::array<std::size_t, 256>> counts(kBytes);
+    for (const Entry& entry : entries) {
+        for (int byte = 0; byte < kBytes; ++byte)
+            ++counts[byte][digit(entry, byte)];
+    }
+    std::vector<Entry> sorted(entries.size());
+    for (int byte = 0; byte < kBytes; ++byte) {
+        if (std::ranges::find(counts[byte], entries.size()) != counts[byte].end())
+            continue;
+        std::array<std::size_t, 256> next{};
+        for (std::size_t value = 1; value < next.size(); ++value)
+            next[value] = next[value - 1] + counts[byte][value - 1];
+        for (const Entry& entry : entries)
+            sorted[next[digit(entry, byte)]++] = entry;
+        entries.swap(sorted);
+    }
+}
 
 Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLevel) {
     Ranking ranking;
     ranking.ranked_ = true;
     ranking.confidenceLevel_ = confidenceLevel;
+    // Each entry carries what the walks need, so they run straight through the order.
     ranking.order_.reserve(set.count());
     for (std::size_t i = 0; i < set.count(); ++i)
-        ranking.order_.push_back({set.aic(i), i});
-    // The index breaks ties, so equal AIC values keep file order without a stable sort.
-    std::sort(ranking.order_.begin(), ranking.order_.end(), [](const Entry& a, const Entry& b) {
-        return a.aic < b.aic || (a.aic == b.aic && a.index < b.index);
-    });
+        ranking.order_.push_back({set.aic(i), set.weight(i), i});
+    sortByAic(ranking.order_);
 
     RunningTotal total;
     for (const Entry& entry : ranking.order_)
-        total.add(set.weight(entry.index));
+        total.add(entry.weight);
     // Dividing by the very total the rows sum to makes the last cumulative weight exactly 1.
     ranking.totalWeight_ = total.total();
 
@@ -43,10 +80,22 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
 }
 
 bool Ranking::Walk::next(TableRow& row) {
+    if (!step(row))
+        return false;
+    row.model = set_.model(row.index);
+    return true;
+}
+
+void Ranking::Walk::skip() {
+    TableRow row;
+    step(row);
+}
+
+bool Ranking::Walk::step(TableRow& row) {
     if (position_ == set_.count())
         return false;
     if (!ranking_.ranked_) {
-        row = {position_++, 0, 0.0, false};
+        row.index = position_++;
         return true;
     }
     const Entry& entry = ranking_.order_[position_];
@@ -55,7 +104,7 @@ bool Ranking::Walk::next(TableRow& row) {
     previousAic_ = entry.aic;
     row.index = entry.index;
     row.rank = rank_;
-    row.cumulativeWeight = weights_.add(set_.weight(entry.index)) / ranking_.totalWeight_;
+    row.cumulativeWeight = weights_.add(entry.weight) / ranking_.totalWeight_;
     row.inConfidenceSet = position_ < ranking_.confidenceRows_;
     ++position_;
     return true;

@@ -32,8 +32,13 @@ public:
         Walk(const Ranking& ranking, const ModelSet& set) : ranking_(ranking), set_(set) {}
         // Fills `row` with the next row; false after the last.
         bool next(TableRow& row);
+        // Moves past the next row without fetching its model.
+        void skip();
 
     private:
+        // All of next() but the model.
+        bool step(TableRow& row);
+
         const Ranking& ranking_;
         const ModelSet& set_;
         std::size_t position_ = 0;
@@ -49,8 +54,11 @@ public:
 private:
     struct Entry {
         double aic;
+        double weight;
         std::size_t index;
     };
+
+    static void sortByAic(std::vector<Entry>& entries);
 
     std::vector<Entry> order_;
     bool ranked_ = false;

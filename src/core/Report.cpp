@@ -70,8 +70,8 @@ void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& st
     line(headerLine());
     line(ruleLine());
     OrderedRowWriter::writeRows(out, set, ranking,
-                                [&set](OutputBuffer& text, std::size_t, const TableRow& row) {
-                                    appendRow(text, set.model(row.index));
+                                [](OutputBuffer& text, std::size_t, const TableRow& row) {
+                                    appendRow(text, row.model);
                                     text.append(kLineEnd);
                                 });
     line(ruleLine());

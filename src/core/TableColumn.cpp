@@ -9,8 +9,8 @@
 namespace ostrel {
 namespace {
 
-ModelEntry modelOf(const ModelSet& set, const TableRow& row) {
-    return set.model(row.index);
+const ModelEntry& modelOf(const ModelSet&, const TableRow& row) {
+    return row.model;
 }
 
 void appendNumber(OutputBuffer& out, double value, const CellStyle& style) {
