@@ -107,5 +107,60 @@ TEST(StreamLineSource, AnInputErrorIsReportedAsFailure) {
     EXPECT_EQ(status, LineSource::Status::Failed);
 }
 
+// A pipe whose writer stays open: each read hands over one piece as it was written, and a read
+// past the last piece would wait for ever, so here it counts as a failure of the test.
+class TricklingBuffer : public std::streambuf {
+public:
+    explicit TricklingBuffer(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+
+    bool askedForMore() const { return askedForMore_; }
+
+protected:
+    int_type underflow() override {
+        if (next_ == pieces_.size()) {
+            askedForMore_ = true;
+            return traits_type::eof();
+        }
+        std::string& piece = pieces_[next_++];
+        setg(piece.data(), piece.data(), piece.data() + piece.size());
+        return traits_type::to_int_type(piece[0]);
+    }
+
+private:
+    std::vector<std::string> pieces_;
+    std::size_t next_ = 0;
+    bool askedForMore_ = false;
+};
+
+struct TrickleCase {
+    const char* label;
+    std::vector<std::string> pieces;
+    Lines lines; // asked for and handed out before any further read
+};
+
+class TrickleTest : public testing::TestWithParam<TrickleCase> {};
+
+TEST_P(TrickleTest, LinesComeAsSoonAsTheyHaveArrived) {
+    TricklingBuffer buffer(GetParam().pieces);
+    std::istream stream(&buffer);
+    StreamLineSource source(stream);
+    std::string line;
+    for (const std::string& expected : GetParam().lines) {
+        ASSERT_EQ(source.nextLine(line), LineSource::Status::Line);
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_FALSE(buffer.askedForMore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, TrickleTest,
+    testing::Values(TrickleCase{"OnePieceTwoLines", {"A\t1\nB\t2\n"}, {"A\t1", "B\t2"}},
+                    TrickleCase{"OneLinePerPiece", {"A\t1\n", "B\t2\n"}, {"A\t1", "B\t2"}},
+                    TrickleCase{
+                        "LineSplitAcrossPieces", {"A\t", "1\r", "\nB\t2\n"}, {"A\t1", "B\t2"}},
+                    TrickleCase{"ByteOrderMarkInPieces", {"\xEF", "\xBB\xBF", "A\t1\n"}, {"A\t1"}},
+                    TrickleCase{"ShortFirstLine", {"A\n"}, {"A"}}),
+    [](const testing::TestParamInfo<TrickleCase>& info) { return info.param.label; });
+
 } // namespace
 } // namespace ostrel

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OrderedRowWriter.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace ostrel {
+namespace {
+
+constexpr std::size_t kBatch = OrderedRowWriter::kBatchRows;
+
+void appendNumberedRows(OutputBuffer& text, std::size_t first, std::size_t last) {
+    for (std::size_t row = first; row < last; ++row) {
+        text.append("row ");
+        text.appendWhole(row);
+        text.append('\n');
+    }
+}
+
+std::string numberedRows(std::size_t count) {
+    std::string text;
+    for (std::size_t row = 0; row < count; ++row)
+        text += "row " + std::to_string(row) + "\n";
+    return text;
+}
+
+class RowCountTest : public testing::TestWithParam<std::size_t> {};
+
+// However the rows fall into batches and threads, they arrive whole and in order.
+TEST_P(RowCountTest, RowsArriveInOrder) {
+    std::ostringstream out;
+    OrderedRowWriter::write(out, GetParam(), appendNumberedRows);
+    EXPECT_EQ(out.str(), numberedRows(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RowCountTest,
+                         testing::Values(0, 1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch,
+                                         7 * kBatch + 3));
+
+// A stream that takes `room` bytes, then fails as a full disk does.
+class FullBuffer : public std::streambuf {
+public:
+    explicit FullBuffer(std::size_t room) : room_(room) {}
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        const auto taken = std::min<std::streamsize>(count, static_cast<std::streamsize>(room_));
+        room_ -= static_cast<std::size_t>(taken);
+        return taken;
+    }
+    int_type overflow(int_type c) override {
+        return xsputn(nullptr, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(OrderedRowWriter, StopsSoonAfterTheStreamFails) {
+    constexpr std::size_t kRows = 100 * kBatch;
+    FullBuffer full(1000);
+    std::ostream out(&full);
+    std::atomic<std::size_t> made{0};
+    OrderedRowWriter::write(out, kRows,
+                            [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+                                appendNumberedRows(text, first, last);
+                                made += last - first;
+                            });
+    EXPECT_TRUE(out.fail());
+    // The first batch fails; a few more may be in the making by then, not the other ninety.
+    EXPECT_LT(made.load(), 10 * kBatch);
+}
+
+TEST(OrderedRowWriter, AnErrorInABatchReachesTheCaller) {
+    std::ostringstream out;
+    const auto failing = [](OutputBuffer& text, std::size_t first, std::size_t last) {
+        if (first >= 3 * kBatch)
+            throw std::runtime_error("no memory for the batch");
+        appendNumberedRows(text, first, last);
+    };
+    EXPECT_THROW(OrderedRowWriter::write(out, 20 * kBatch, failing), std::runtime_error);
+}
+
+} // namespace
+} // namespace ostrel
