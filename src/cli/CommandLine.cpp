@@ -156,6 +156,7 @@ std::string CommandLine::usage() {
            "\n"
            "Reads a model-set file (one model per line: a name, a tab, its AIC value) and\n"
            "writes each model's AIC, AIC difference, Akaike weight and evidence ratio.\n"
+           "FILE may be a pipe; - reads standard input.\n"
            "\n"
            "  -n, --count N       read exactly N lines (N >= 2); without it every line is read\n"
            "  -f, --format F      text (the report, CR LF line ends), tsv, csv or json\n"
@@ -208,7 +209,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (arg == "--version") {
             line.action = Action::Version;
             return line;
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        } else if (arg.size() > 1 && arg[0] == '-') { // "-" alone is standard input
             error = "unknown option " + arg;
             return std::nullopt;
         } else if (haveFile) {

@@ -9,8 +9,11 @@
 #include "TableExport.h"
 
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <ctime>
+#include <new>
+#include <system_error>
 
 namespace ostrel {
 namespace {
@@ -38,7 +41,8 @@ ReportStamp stampNow(const std::string& fileText) {
 
 } // namespace
 
-int ReportCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int ReportCommand::run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err) {
     std::string error;
     const std::optional<CommandLine> line = CommandLine::parse(args, error);
     if (!line) {
@@ -49,45 +53,73 @@ int ReportCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     switch (line->action) {
     case CommandLine::Action::Help:
         out << CommandLine::usage();
-        return kSuccess;
+        return finishOutput(out, err);
     case CommandLine::Action::Version:
         out << kProgram << " " << kShortVersion << "\n";
-        return kSuccess;
+        return finishOutput(out, err);
     case CommandLine::Action::Report:
         break;
     }
-    return report(*line, out, err);
+    return report(*line, in, out, err);
 }
 
-int ReportCommand::report(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int ReportCommand::finishOutput(std::ostream& out, std::ostream& err) {
+    if (out) {
+        errno = 0;
+        out.flush();
+        if (out)
+            return kSuccess;
+    }
+    // The stream keeps no reason; the failed write, the stream's last call, leaves it in errno.
+    const int cause = errno;
+    err << kProgram << ": the output could not be written"
+        << (cause != 0 ? ": " + std::generic_category().message(cause) : std::string()) << "\n";
+    return kDataRefused;
+}
+
+std::optional<std::string> ReportCommand::readModels(const CommandLine& line, std::istream& in,
+                                                     ModelSet& set) {
+    if (line.file == kStandardInput)
+        return ModelFileReader::read(in, kStandardInputName, line.count, set);
+    return ModelFileReader::read(line.file, line.count, set);
+}
+
+int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostream& out,
+                          std::ostream& err) {
+    const std::string name =
+        line.file == kStandardInput ? kStandardInputName : ModelFileReader::displayName(line.file);
     ModelSet set;
-    if (const auto failure = ModelFileReader::read(line.file, line.count, set)) {
+    if (const auto failure = readModels(line, in, set)) {
         err << kProgram << ": " << *failure << "\n";
         return kDataRefused;
     }
     if (!computeStatistics(set)) {
-        err << kProgram << ": " << ModelFileReader::displayName(line.file)
+        err << kProgram << ": " << name
             << ": no AIC value lies below 99999999999. Check the data.\n";
         return kDataRefused;
     }
-    const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
     // Every refusal comes before this point, so stdout only ever gets a whole result.
-    switch (line.format) {
-    case CommandLine::Format::Text:
-        out << Report::build(set, stampNow(ModelFileReader::displayName(line.file)), ranking);
-        break;
-    case CommandLine::Format::Tsv:
-        TableExport::write(out, TableExport::Format::Tsv, set, ranking);
-        break;
-    case CommandLine::Format::Csv:
-        TableExport::write(out, TableExport::Format::Csv, set, ranking);
-        break;
-    case CommandLine::Format::Json:
-        TableExport::write(out, TableExport::Format::Json, set, ranking);
-        break;
+    try {
+        const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
+        switch (line.format) {
+        case CommandLine::Format::Text:
+            Report::write(out, set, stampNow(name), ranking);
+            break;
+        case CommandLine::Format::Tsv:
+            TableExport::write(out, TableExport::Format::Tsv, set, ranking);
+            break;
+        case CommandLine::Format::Csv:
+            TableExport::write(out, TableExport::Format::Csv, set, ranking);
+            break;
+        case CommandLine::Format::Json:
+            TableExport::write(out, TableExport::Format::Json, set, ranking);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": " << name << ": Not enough memory to write the output.\n";
+        return kDataRefused;
     }
-    out.flush();
-    return out ? kSuccess : kDataRefused;
+    return finishOutput(out, err);
 }
 
 } // namespace ostrel

@@ -2,23 +2,36 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "ModelSet.h"
 
+#include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace ostrel {
 
-// ostrel-report: reads one model-set file and writes its report or table. Nothing reaches `out`
-// unless the whole run succeeds.
+// ostrel-report: reads one model-set file, or standard input, and writes its report or table.
+// Nothing reaches `out` unless the data is accepted; a failed write is reported and exits 1.
 class ReportCommand {
 public:
     enum ExitStatus { kSuccess = 0, kDataRefused = 1, kUsageError = 2 };
 
-    static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    // The file name that stands for `in`, and the name it is shown by.
+    static constexpr const char* kStandardInput = "-";
+    static constexpr const char* kStandardInputName = "standard input";
+
+    static int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err);
 
 private:
-    static int report(const CommandLine& line, std::ostream& out, std::ostream& err);
+    static int report(const CommandLine& line, std::istream& in, std::ostream& out,
+                      std::ostream& err);
+    static std::optional<std::string> readModels(const CommandLine& line, std::istream& in,
+                                                 ModelSet& set);
+    // Flushes `out`; a write that failed anywhere is told on `err` and gives exit status 1.
+    static int finishOutput(std::ostream& out, std::ostream& err);
 };
 
 } // namespace ostrel

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
 #endif
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return ostrel::ReportCommand::run(args, std::cout, std::cerr);
+    return ostrel::ReportCommand::run(args, std::cin, std::cout, std::cerr);
 }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace ostrel {
 
-// One model of a model-set file and the figures computed for it.
+// One model of a model-set file and the figures computed for it, as a ModelSet hands it out.
+// The name is a view into the set and stays valid while the set is neither changed nor dropped.
 struct ModelEntry {
-    std::string name;    // UTF-8, at most 8 characters
-    std::string aicText; // the AIC field as read
+    std::string_view name; // UTF-8, at most 8 characters
     double aic = 0.0;
     double deltaAic = 0.0;
     double weight = 0.0;

@@ -6,39 +6,15 @@
 
 #include <cerrno>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <system_error>
-#include <vector>
 
 namespace ostrel {
 namespace {
 
-// Counts the lines ahead so the models can be stored without regrowing, which for a million
-// models halves the memory touched. Stops early at a stretch too long to be a line, which the
-// reader refuses anyway; the stream is rewound afterwards.
-std::size_t countLinesAhead(std::istream& stream) {
-    constexpr std::size_t kChunkBytes = 64 * 1024;
-    constexpr std::size_t kMostLines = std::size_t{1} << 24;
-    std::vector<char> chunk(kChunkBytes);
-    std::size_t lines = 0;
-    std::size_t sinceNewline = 0;
-    while (lines < kMostLines && sinceNewline <= StreamLineSource::kDefaultMaxLineBytes + 2) {
-        stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const auto got = static_cast<std::size_t>(stream.gcount());
-        if (got == 0)
-            break;
-        for (std::size_t i = 0; i < got; ++i) {
-            if (chunk[i] == '\n') {
-                ++lines;
-                sinceNewline = 0;
-            } else {
-                ++sinceNewline;
-            }
-        }
-    }
-    stream.clear();
-    stream.seekg(0);
-    return lines + 1;
-}
+// Large reads cost fewer calls; a pipe still hands over what it holds at each call.
+constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
 std::string cannotOpen(const std::filesystem::path& file, const std::string& reason) {
     return "Cannot open \"" + ModelFileReader::displayName(file) + "\": " + reason + ".";
@@ -56,20 +32,33 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         return cannotOpen(file, "it is a folder, not a file");
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
+    std::ifstream stream;
+    stream.rdbuf()->pubsetbuf(buffer.get(), kFileBufferBytes);
     errno = 0;
-    std::ifstream stream(file, std::ios::binary);
+    stream.open(file, std::ios::binary);
     if (!stream.is_open()) {
         const int cause = errno != 0 ? errno : ENOENT;
         return cannotOpen(file, std::generic_category().message(cause));
     }
-    if (!count)
-        set.models.reserve(countLinesAhead(stream));
-    StreamLineSource source(stream);
-    const std::optional<ReadError> readError =
-        count ? ModelSetReader::readModelSet(source, *count, set)
-              : ModelSetReader::readAllModels(source, set);
+    return read(stream, displayName(file), count, set);
+}
+
+std::optional<std::string> ModelFileReader::read(std::istream& stream, const std::string& name,
+                                                 std::optional<std::size_t> count, ModelSet& set) {
+    std::optional<ReadError> readError;
+    try {
+        StreamLineSource source(stream);
+        readError = count ? ModelSetReader::readModelSet(source, *count, set)
+                          : ModelSetReader::readAllModels(source, set);
+    } catch (const std::bad_alloc&) {
+        const std::size_t modelsRead = set.count();
+        set.clear();
+        return name + ": Not enough memory: it ran out after " + std::to_string(modelsRead) +
+               " models were read.";
+    }
     if (readError)
-        return displayName(file) + ": " + readError->message();
+        return name + ": " + readError->message();
     return std::nullopt;
 }
 

@@ -5,18 +5,24 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 
 namespace ostrel {
 
-// Opens a model-set file and reads it into a ModelSet. Every failure, from a missing permission
-// to a refused line, comes back as a message for the user that names the file.
+// Opens a model-set file and reads it into a ModelSet in one pass, so pipes, FIFOs and terminals
+// read as files do. Every failure, from a missing permission to a refused line or memory running
+// out, comes back as a message for the user that names the file.
 class ModelFileReader {
 public:
     // Reads exactly `count` models, or every line when no count is given. Returns the message
     // on failure, nothing on success.
     static std::optional<std::string> read(const std::filesystem::path& file,
+                                           std::optional<std::size_t> count, ModelSet& set);
+
+    // The same from a stream already open, such as standard input, named `name` in messages.
+    static std::optional<std::string> read(std::istream& stream, const std::string& name,
                                            std::optional<std::size_t> count, ModelSet& set);
 
     // The name shown for a file in messages and on the report's file line.

@@ -4,6 +4,9 @@
 #include "ModelEntry.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrel {
@@ -11,16 +14,62 @@ namespace ostrel {
 // Starting value of the search for the smallest AIC: only a value strictly below it can win.
 inline constexpr double kAicSentinel = 99999999999.0;
 
-// The models of one file, in file order, with the figures that computeStatistics fills in.
-struct ModelSet {
-    std::size_t count = 0;
-    std::vector<ModelEntry> models;
-    // Number of the best model counted from 1, as in the report; 0 while none is found.
-    std::size_t bestIndex = 0;
-    double minAic = kAicSentinel;
-    double weightSum = 0.0;
+// The models of one file, in file order, and the statistics computeStatistics works out.
+//
+// Models are kept in blocks of a fixed size that never move once filled: a set costs what it
+// holds, growing by one block at a time, with no room reserved on a guess and nothing copied as
+// it grows. A name and an AIC value are all that is stored besides each model's weight; the
+// other figures follow from those on reading.
+//
+// The statistics can only be read once computed: before that, or after a model is added, every
+// figure accessor throws std::logic_error instead of reading what is not there.
+class ModelSet {
+public:
+    // Adds a model at the end; `name` must be valid UTF-8 of at most 255 bytes.
+    void add(std::string_view name, double aic);
+    void clear();
 
-    const ModelEntry& best() const { return models[bestIndex - 1]; }
+    std::size_t count() const { return count_; }
+    std::string_view name(std::size_t index) const;
+    double aic(std::size_t index) const;
+
+    bool hasStatistics() const { return hasStatistics_; }
+    // Number of the best model counted from 1, as in the report; 0 while none is found.
+    std::size_t bestIndex() const { return hasStatistics_ ? bestIndex_ : 0; }
+    double minAic() const;
+    double weightSum() const;
+    double weight(std::size_t index) const;
+    // A model with its figures; throws std::out_of_range past the end.
+    ModelEntry model(std::size_t index) const;
+    ModelEntry best() const;
+
+private:
+    friend bool computeStatistics(ModelSet& set);
+
+    struct Record {
+        double aic;
+        double weight;
+        std::uint32_t nameBegin; // in the block's names
+        std::uint8_t nameLength;
+    };
+    struct Block {
+        std::vector<Record> records;
+        std::string names;
+    };
+    static constexpr std::size_t kBlockBits = 16;
+    static constexpr std::size_t kBlockModels = std::size_t{1} << kBlockBits;
+
+    const Record& record(std::size_t index) const;
+    Record& record(std::size_t index);
+    void requireStatistics() const;
+
+    std::vector<Block> blocks_;
+    std::size_t count_ = 0;
+    bool hasStatistics_ = false;
+    std::size_t bestIndex_ = 0;
+    double minAic_ = kAicSentinel;
+    double weightSum_ = 0.0;
+    double bestWeight_ = 0.0;
 };
 
 } // namespace ostrel

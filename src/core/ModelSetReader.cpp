@@ -28,14 +28,19 @@ std::optional<ReadError> errorFor(LineSource::Status status, std::size_t lineNum
     return ReadError{ReadError::Kind::ReadFailed, lineNumber};
 }
 
-void finish(ModelSet& set) {
-    set.count = set.models.size();
+// Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
+std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
+                                 ModelSetReader::ParsedLine& parsed, ModelSet& set) {
+    if (auto error = ModelSetReader::parseLine(line, lineNumber, parsed))
+        return error;
+    set.add(parsed.name, parsed.aic);
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
-                                                   ModelEntry& entry) {
+                                                   ParsedLine& entry) {
     // Most files are plain ASCII, which needs no repair and no copy.
     std::string repaired;
     std::string_view text = line;
@@ -69,21 +74,22 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
 std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::size_t count,
                                                       ModelSet& set) {
     // Grows with the lines actually read, so a huge count costs nothing until the file has it.
-    set.models.clear();
+    set.clear();
     std::string line;
+    ParsedLine parsed;
     for (std::size_t i = 0; i < count; ++i) {
         if (auto error = errorFor(source.nextLine(line), i + 1))
             return error;
-        if (auto error = parseLine(line, i + 1, set.models.emplace_back()))
+        if (auto error = addLine(line, i + 1, parsed, set))
             return error;
     }
-    finish(set);
     return std::nullopt;
 }
 
 std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, ModelSet& set) {
-    set.models.clear();
+    set.clear();
     std::string line;
+    ParsedLine parsed;
     std::size_t lineNumber = 0;
     // Empty lines are only an error when a model follows them.
     std::size_t firstPendingEmpty = 0;
@@ -101,12 +107,11 @@ std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, Model
         }
         if (firstPendingEmpty != 0)
             return ReadError{ReadError::Kind::NoAicValue, firstPendingEmpty};
-        if (auto error = parseLine(line, lineNumber, set.models.emplace_back()))
+        if (auto error = addLine(line, lineNumber, parsed, set))
             return error;
     }
-    if (set.models.size() < 2)
+    if (set.count() < 2)
         return ReadError{ReadError::Kind::TooFewModels, 0};
-    finish(set);
     return std::nullopt;
 }
 

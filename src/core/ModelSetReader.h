@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ostrel {
@@ -26,9 +27,16 @@ public:
     // Reads every line; empty lines at the very end of the file are ignored.
     static std::optional<ReadError> readAllModels(LineSource& source, ModelSet& set);
 
+    // One line's fields as read.
+    struct ParsedLine {
+        std::string name;    // cut to kNameLength characters, valid UTF-8
+        std::string aicText; // the AIC field as read
+        double aic = 0.0;
+    };
+
     // Parses one line (already without its line end) numbered `lineNumber`.
     static std::optional<ReadError> parseLine(std::string_view line, std::size_t lineNumber,
-                                              ModelEntry& entry);
+                                              ParsedLine& entry);
 };
 
 } // namespace ostrel

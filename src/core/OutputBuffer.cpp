@@ -12,40 +12,59 @@ constexpr std::size_t kNumberBytes = 32;
 
 } // namespace
 
-OutputBuffer::OutputBuffer(std::ostream& out)
-    : out_(out), block_(std::make_unique<char[]>(kBlockBytes)) {}
+OutputBuffer::OutputBuffer(std::ostream& out) : OutputBuffer() {
+    out_ = &out;
+}
+
+OutputBuffer::OutputBuffer() : block_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
 
 void OutputBuffer::append(std::string_view text) {
-    if (text.size() > kBlockBytes) {
+    if (out_ != nullptr && text.size() > capacity_) {
         flush();
-        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out_->write(text.data(), static_cast<std::streamsize>(text.size()));
         return;
     }
     std::memcpy(room(text.size()), text.data(), text.size());
     used_ += text.size();
 }
 
+void OutputBuffer::append(std::size_t count, char c) {
+    std::memset(room(count), c, count);
+    used_ += count;
+}
+
 void OutputBuffer::appendShortest(double value) {
     char* start = room(kNumberBytes);
-    used_ = static_cast<std::size_t>(std::to_chars(start, start + kNumberBytes, value).ptr -
-                                     block_.get());
+    used_ +=
+        static_cast<std::size_t>(std::to_chars(start, start + kNumberBytes, value).ptr - start);
 }
 
 void OutputBuffer::appendWhole(std::size_t value) {
     char* start = room(kNumberBytes);
-    used_ = static_cast<std::size_t>(std::to_chars(start, start + kNumberBytes, value).ptr -
-                                     block_.get());
+    used_ +=
+        static_cast<std::size_t>(std::to_chars(start, start + kNumberBytes, value).ptr - start);
 }
 
 void OutputBuffer::flush() {
-    out_.write(block_.get(), static_cast<std::streamsize>(used_));
+    if (out_ == nullptr)
+        return;
+    out_->write(block_.get(), static_cast<std::streamsize>(used_));
     used_ = 0;
 }
 
-char* OutputBuffer::room(std::size_t bytes) {
-    if (kBlockBytes - used_ < bytes)
+void OutputBuffer::makeRoom(std::size_t bytes) {
+    if (out_ != nullptr) {
         flush();
-    return block_.get() + used_;
+        if (capacity_ >= bytes)
+            return;
+    }
+    std::size_t larger = capacity_ * 2;
+    while (larger - used_ < bytes)
+        larger *= 2;
+    auto grown = std::make_unique_for_overwrite<char[]>(larger);
+    std::memcpy(grown.get(), block_.get(), used_);
+    block_ = std::move(grown);
+    capacity_ = larger;
 }
 
 } // namespace ostrel

@@ -8,35 +8,50 @@
 
 namespace ostrel {
 
-// Gathers output in blocks and hands each full block to the stream, so a long table is written
-// row by row without a stream call per field and without holding the whole table in memory.
-// What is still held reaches the stream only with flush().
+// Gathers output in blocks. Bound to a stream, it hands each full block to the stream, so a long
+// table is written row by row without a stream call per field and without holding the whole
+// table in memory; what is still held reaches the stream only with flush(). Unbound, it keeps
+// everything appended until cleared, for text made away from the stream (a batch of rows made
+// on another thread, say).
 class OutputBuffer {
 public:
     explicit OutputBuffer(std::ostream& out);
+    OutputBuffer();
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
+    OutputBuffer(OutputBuffer&&) = default;
 
     void append(char c) {
-        if (used_ == kBlockBytes)
-            flush();
+        if (used_ == capacity_)
+            makeRoom(1);
         block_[used_++] = c;
     }
     void append(std::string_view text);
+    void append(std::size_t count, char c);
     // The shortest text that reads back as the same double.
     void appendShortest(double value);
     void appendWhole(std::size_t value);
 
+    // What is held and not yet flushed.
+    std::string_view text() const { return {block_.get(), used_}; }
+    void clear() { used_ = 0; }
     void flush();
 
 private:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
 
-    // At least `bytes` free bytes at the end of the block, flushing first when needed.
-    char* room(std::size_t bytes);
+    // At least `bytes` free bytes at the end of the block: flushing first when bound to a
+    // stream, growing the block when not.
+    char* room(std::size_t bytes) {
+        if (capacity_ - used_ < bytes)
+            makeRoom(bytes);
+        return block_.get() + used_;
+    }
+    void makeRoom(std::size_t bytes);
 
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
     std::unique_ptr<char[]> block_;
+    std::size_t capacity_ = kBlockBytes;
     std::size_t used_ = 0;
 };
 

@@ -9,9 +9,9 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
     Ranking ranking;
     ranking.ranked_ = true;
     ranking.confidenceLevel_ = confidenceLevel;
-    ranking.order_.reserve(set.count);
-    for (std::size_t i = 0; i < set.count; ++i)
-        ranking.order_.push_back({set.models[i].aic, i});
+    ranking.order_.reserve(set.count());
+    for (std::size_t i = 0; i < set.count(); ++i)
+        ranking.order_.push_back({set.aic(i), i});
     // The index breaks ties, so equal AIC values keep file order without a stable sort.
     std::sort(ranking.order_.begin(), ranking.order_.end(), [](const Entry& a, const Entry& b) {
         return a.aic < b.aic || (a.aic == b.aic && a.index < b.index);
@@ -19,7 +19,7 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
 
     RunningTotal total;
     for (const Entry& entry : ranking.order_)
-        total.add(set.models[entry.index].weight);
+        total.add(set.weight(entry.index));
     // Dividing by the very total the rows sum to makes the last cumulative weight exactly 1.
     ranking.totalWeight_ = total.total();
 
@@ -34,7 +34,7 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
             if (row.cumulativeWeight >= *confidenceLevel)
                 break;
         }
-        const double boundaryAic = set.models[row.index].aic;
+        const double boundaryAic = set.aic(row.index);
         while (rows < ranking.order_.size() && ranking.order_[rows].aic == boundaryAic)
             ++rows;
         ranking.confidenceRows_ = rows;
@@ -43,7 +43,7 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
 }
 
 bool Ranking::Walk::next(TableRow& row) {
-    if (position_ == set_.count)
+    if (position_ == set_.count())
         return false;
     if (!ranking_.ranked_) {
         row = {position_++, 0, 0.0, false};
@@ -55,7 +55,7 @@ bool Ranking::Walk::next(TableRow& row) {
     previousAic_ = entry.aic;
     row.index = entry.index;
     row.rank = rank_;
-    row.cumulativeWeight = weights_.add(set_.models[entry.index].weight) / ranking_.totalWeight_;
+    row.cumulativeWeight = weights_.add(set_.weight(entry.index)) / ranking_.totalWeight_;
     row.inConfidenceSet = position_ < ranking_.confidenceRows_;
     ++position_;
     return true;

@@ -2,9 +2,11 @@
 #include "Report.h"
 
 #include "NumberMask.h"
+#include "OrderedRowWriter.h"
 #include "OstrelVersion.h"
 #include "Utf8Text.h"
 
+#include <sstream>
 #include <string_view>
 
 namespace ostrel {
@@ -19,15 +21,15 @@ constexpr std::size_t kHeaderLabelWidth = 20;
 
 // Cells 1 to 4 shrink by one for each character of their value: the value and W - 2L blanks.
 // A value too long for that is still written whole, with one blank to part it from the next.
-void appendShrinkingCell(std::string& row, std::string_view value, std::size_t width) {
+void appendShrinkingCell(OutputBuffer& row, std::string_view value, std::size_t width) {
     const std::size_t length = Utf8Text::length(value);
-    row += value;
+    row.append(value);
     row.append(2 * length <= width ? width - 2 * length : 1, ' ');
 }
 
-void appendFixedCell(std::string& row, std::string_view value, std::size_t width) {
+void appendFixedCell(OutputBuffer& row, std::string_view value, std::size_t width) {
     const std::size_t length = Utf8Text::length(value);
-    row += value;
+    row.append(value);
     row.append(width > length ? width - length : 0, ' ');
 }
 
@@ -36,48 +38,54 @@ std::string ruleLine() {
 }
 
 std::string headerLine() {
-    std::string line;
+    OutputBuffer line;
     for (const char* label : {"Model", " AIC", "\u2206AIC", "weight", "ER"})
         appendFixedCell(line, label, kHeaderLabelWidth);
-    return line;
+    return std::string(line.text());
 }
 
 } // namespace
 
-std::string Report::row(const ModelEntry& model) {
-    std::string row;
-    row.reserve(128);
-    appendShrinkingCell(row, model.name, kNameWidth);
-    appendShrinkingCell(row, NumberMask::aic(model.aic), kAicWidth);
-    appendShrinkingCell(row, NumberMask::difference(model.deltaAic), kDifferenceWidth);
-    appendShrinkingCell(row, NumberMask::weight(model.weight), kWeightWidth);
-    appendFixedCell(row, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
-    return row;
+void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
+    appendShrinkingCell(text, model.name, kNameWidth);
+    appendShrinkingCell(text, NumberMask::aic(model.aic), kAicWidth);
+    appendShrinkingCell(text, NumberMask::difference(model.deltaAic), kDifferenceWidth);
+    appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);
+    appendFixedCell(text, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
 }
 
-std::string Report::build(const ModelSet& set, const ReportStamp& stamp, const Ranking& ranking) {
-    std::string text;
-    text.reserve(1024 + 128 * set.count);
-    const auto line = [&text](std::string_view content) {
-        text += content;
-        text += kLineEnd;
-    };
+std::string Report::row(const ModelEntry& model) {
+    OutputBuffer row;
+    appendRow(row, model);
+    return std::string(row.text());
+}
+
+void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
+                   const Ranking& ranking) {
+    const auto line = [&out](std::string_view content) { out << content << kLineEnd; };
     line("Date: " + stamp.dateText + "  " + stamp.timeText);
     line("File: " + stamp.fileText);
     line("");
     line(ruleLine());
     line(headerLine());
     line(ruleLine());
-    Ranking::Walk walk = ranking.walk(set);
-    for (TableRow tableRow; walk.next(tableRow);)
-        line(row(set.models[tableRow.index]));
+    OrderedRowWriter::writeRows(out, set, ranking,
+                                [&set](OutputBuffer& text, std::size_t, const TableRow& row) {
+                                    appendRow(text, set.model(row.index));
+                                    text.append(kLineEnd);
+                                });
     line(ruleLine());
     line("");
     line("");
     line(std::string("  ") + kCopyrightNotice);
     line("");
     line("");
-    return text;
+}
+
+std::string Report::build(const ModelSet& set, const ReportStamp& stamp, const Ranking& ranking) {
+    std::ostringstream text;
+    write(text, set, stamp, ranking);
+    return std::move(text).str();
 }
 
 } // namespace ostrel

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "ModelSet.h"
+#include "OutputBuffer.h"
 #include "Ranking.h"
 
+#include <ostream>
 #include <string>
 
 namespace ostrel {
@@ -21,11 +23,16 @@ class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
 
+    // Writes the report row by row, so its whole text is never held in memory.
+    static void write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
+                      const Ranking& ranking = {});
+    // The same report as one text, for the window.
     static std::string build(const ModelSet& set, const ReportStamp& stamp,
                              const Ranking& ranking = {});
 
     // One model's row, without its line end.
     static std::string row(const ModelEntry& model);
+    static void appendRow(OutputBuffer& text, const ModelEntry& model);
 };
 
 } // namespace ostrel

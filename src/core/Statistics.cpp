@@ -5,42 +5,43 @@
 #include <numbers>
 
 namespace ostrel {
-namespace {
-
-void findMinimum(ModelSet& set) {
-    set.minAic = kAicSentinel;
-    set.bestIndex = 0;
-    for (std::size_t i = 0; i < set.count; ++i) {
-        // Strictly below, so that of tied models the first in file order stays the best.
-        if (set.minAic > set.models[i].aic) {
-            set.minAic = set.models[i].aic;
-            set.bestIndex = i + 1;
-        }
-    }
-}
-
-} // namespace
 
 bool computeStatistics(ModelSet& set) {
-    findMinimum(set);
-    if (set.bestIndex == 0)
+    set.hasStatistics_ = false;
+    double minAic = kAicSentinel;
+    std::size_t bestIndex = 0;
+    std::size_t number = 0;
+    for (const ModelSet::Block& block : set.blocks_) {
+        for (const ModelSet::Record& r : block.records) {
+            ++number;
+            // Strictly below, so that of tied models the first in file order stays the best.
+            if (minAic > r.aic) {
+                minAic = r.aic;
+                bestIndex = number;
+            }
+        }
+    }
+    if (bestIndex == 0)
         return false;
 
-    const double bestAic = set.best().aic;
-    // Adding +0 turns the difference -0 - (+0) into 0, so no figure shows a negative zero.
-    for (ModelEntry& model : set.models)
-        model.deltaAic = model.aic - bestAic + 0.0;
-    for (ModelEntry& model : set.models)
-        model.weight = std::exp(-model.deltaAic / 2.0);
-    set.weightSum = 0.0;
-    for (const ModelEntry& model : set.models)
-        set.weightSum += model.weight;
-    for (ModelEntry& model : set.models)
-        model.weight /= set.weightSum;
+    // Weights summed in file order, then each divided by the sum.
+    double weightSum = 0.0;
+    for (ModelSet::Block& block : set.blocks_) {
+        for (ModelSet::Record& r : block.records) {
+            r.weight = std::exp(-(r.aic - minAic + 0.0) / 2.0);
+            weightSum += r.weight;
+        }
+    }
+    for (ModelSet::Block& block : set.blocks_) {
+        for (ModelSet::Record& r : block.records)
+            r.weight /= weightSum;
+    }
+    set.minAic_ = minAic;
+    set.bestIndex_ = bestIndex;
+    set.weightSum_ = weightSum;
     // Every weight is final before any ratio is taken, so the best model's ratio is exactly 1.
-    const double bestWeight = set.best().weight;
-    for (ModelEntry& model : set.models)
-        model.evidenceRatio = bestWeight / model.weight;
+    set.bestWeight_ = set.record(bestIndex - 1).weight;
+    set.hasStatistics_ = true;
     return true;
 }
 

@@ -5,8 +5,8 @@
 
 namespace ostrel {
 
-// Fills in the smallest AIC, the differences, the Akaike weights and the evidence ratios.
-// Returns false, touching only minAic and bestIndex, when no AIC lies below kAicSentinel.
+// Works out the smallest AIC, the differences, the Akaike weights and the evidence ratios.
+// Returns false, leaving the set without statistics, when no AIC lies below kAicSentinel.
 bool computeStatistics(ModelSet& set);
 
 // delta / (2 ln 10): the base-10 logarithm of the evidence ratio exp(delta / 2), finite where the

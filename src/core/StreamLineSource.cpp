@@ -35,19 +35,30 @@ bool StreamLineSource::refill() {
     }
     if (end_ == capacity_)
         grow();
-    stream_.read(buffer_.get() + end_, static_cast<std::streamsize>(capacity_ - end_));
-    const auto got = static_cast<std::size_t>(stream_.gcount());
-    end_ += got;
-    if (stream_.bad())
-        failed_ = true;
+    // Takes what has arrived rather than waiting for a full chunk, so a pipe that stays open
+    // still yields its lines as they come: peek waits for at least one byte, readsome takes
+    // what the stream's buffer holds.
+    if (stream_.peek() == std::istream::traits_type::eof()) {
+        failed_ = stream_.bad();
+        return false;
+    }
+    char* free = buffer_.get() + end_;
+    const auto room = static_cast<std::streamsize>(capacity_ - end_);
+    std::streamsize got = stream_.readsome(free, room);
+    if (got == 0 && stream_.get(*free))
+        got = 1; // a stream without a buffer of its own
+    end_ += static_cast<std::size_t>(got);
+    failed_ = stream_.bad();
     return got > 0;
 }
 
 void StreamLineSource::dropByteOrderMark() {
-    while (end_ - begin_ < kByteOrderMark.size() && refill()) {
+    // Waits for more only while what has come could still be the mark.
+    const auto head = [this] { return std::string_view(buffer_.get() + begin_, end_ - begin_); };
+    while (head().size() < kByteOrderMark.size() && kByteOrderMark.starts_with(head()) &&
+           refill()) {
     }
-    const std::string_view head(buffer_.get() + begin_, end_ - begin_);
-    if (head.starts_with(kByteOrderMark))
+    if (head().starts_with(kByteOrderMark))
         begin_ += kByteOrderMark.size();
 }
 

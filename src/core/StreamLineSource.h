@@ -9,7 +9,8 @@
 
 namespace ostrel {
 
-// Reads lines from a byte stream: LF and CR LF end a line, the last line may have no end, and
+// Reads lines from a byte stream in one pass, handing each line out as soon as it has arrived,
+// so pipes work as well as files: LF and CR LF end a line, the last line may have no end, and
 // a UTF-8 byte-order mark at the very start is dropped. A line longer than the limit is
 // refused without reading it further, so memory stays bounded whatever the stream holds.
 class StreamLineSource : public LineSource {

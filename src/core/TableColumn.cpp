@@ -9,8 +9,8 @@
 namespace ostrel {
 namespace {
 
-const ModelEntry& modelOf(const ModelSet& set, const TableRow& row) {
-    return set.models[row.index];
+ModelEntry modelOf(const ModelSet& set, const TableRow& row) {
+    return set.model(row.index);
 }
 
 void appendNumber(OutputBuffer& out, double value, const CellStyle& style) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableExport.h"
 
+#include "OrderedRowWriter.h"
 #include "OutputBuffer.h"
 #include "TableColumn.h"
 
@@ -64,63 +65,59 @@ struct DelimitedForm {
     CellStyle style;
 };
 
-void writeDelimited(OutputBuffer& out, const DelimitedForm& form, const ModelSet& set,
+void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
                     const Ranking& ranking) {
     const std::vector<const TableColumn*> columns = shownColumns(ranking);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
-            out.append(form.separator);
-        out.append(columns[c]->key);
+            out << form.separator;
+        out << columns[c]->key;
     }
-    out.append(form.lineEnd);
-    Ranking::Walk walk = ranking.walk(set);
-    for (TableRow row; walk.next(row);) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0)
-                out.append(form.separator);
-            columns[c]->appendValue(out, set, row, form.style);
-        }
-        out.append(form.lineEnd);
-    }
+    out << form.lineEnd;
+    OrderedRowWriter::writeRows(out, set, ranking,
+                                [&](OutputBuffer& text, std::size_t, const TableRow& row) {
+                                    for (std::size_t c = 0; c < columns.size(); ++c) {
+                                        if (c > 0)
+                                            text.append(form.separator);
+                                        columns[c]->appendValue(text, set, row, form.style);
+                                    }
+                                    text.append(form.lineEnd);
+                                });
 }
 
-void writeJson(OutputBuffer& out, const ModelSet& set, const Ranking& ranking) {
+void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
     static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
     const std::vector<const TableColumn*> columns = shownColumns(ranking);
-    out.append('[');
-    Ranking::Walk walk = ranking.walk(set);
-    std::string_view rowStart = "\n  {";
-    for (TableRow row; walk.next(row);) {
-        out.append(rowStart);
-        rowStart = ",\n  {";
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            out.append(c > 0 ? ", \"" : "\"");
-            out.append(columns[c]->key);
-            out.append("\": ");
-            columns[c]->appendValue(out, set, row, kJsonStyle);
-        }
-        out.append('}');
-    }
-    out.append("\n]\n");
+    out << '[';
+    OrderedRowWriter::writeRows(out, set, ranking,
+                                [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
+                                    text.append(position == 0 ? "\n  {" : ",\n  {");
+                                    for (std::size_t c = 0; c < columns.size(); ++c) {
+                                        text.append(c > 0 ? ", \"" : "\"");
+                                        text.append(columns[c]->key);
+                                        text.append("\": ");
+                                        columns[c]->appendValue(text, set, row, kJsonStyle);
+                                    }
+                                    text.append('}');
+                                });
+    out << "\n]\n";
 }
 
 } // namespace
 
 void TableExport::write(std::ostream& out, Format format, const ModelSet& set,
                         const Ranking& ranking) {
-    OutputBuffer buffer(out);
     switch (format) {
     case Format::Tsv:
-        writeDelimited(buffer, {'\t', "\n", {appendTsvText, "inf"}}, set, ranking);
+        writeDelimited(out, {'\t', "\n", {appendTsvText, "inf"}}, set, ranking);
         break;
     case Format::Csv:
-        writeDelimited(buffer, {',', "\r\n", {appendCsvText, "inf"}}, set, ranking);
+        writeDelimited(out, {',', "\r\n", {appendCsvText, "inf"}}, set, ranking);
         break;
     case Format::Json:
-        writeJson(buffer, set, ranking);
+        writeJson(out, set, ranking);
         break;
     }
-    buffer.flush();
 }
 
 } // namespace ostrel

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,13 +30,24 @@ std::string slurp(const fs::path& file) {
 
 class ReportCommandEndToEnd : public ostrel::test::ScratchFolder {
 protected:
-    CommandResult run(const std::string& arguments) {
+    CommandResult shell(const std::string& command) {
         const fs::path out = dir_ / "stdout";
         const fs::path err = dir_ / "stderr";
-        const std::string command = std::string("'") + OSTREL_REPORT_BINARY + "' " + arguments +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
+        const std::string full = command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(full.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    CommandResult run(const std::string& arguments) {
+        return shell(std::string("'") + OSTREL_REPORT_BINARY + "' " + arguments);
+    }
+
+    // Runs a shell script with $REPORT set to the program and $EXAMPLE to the worked example,
+    // in the scratch folder. Standard output and error are caught unless the script redirects.
+    CommandResult runScript(const std::string& script) {
+        const fs::path file = write("script.sh", script);
+        return shell("cd '" + dir_.string() + "' && REPORT='" + OSTREL_REPORT_BINARY +
+                     "' EXAMPLE=" + example() + " sh '" + file.string() + "'");
     }
 
     static std::string example() {
@@ -176,6 +188,92 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwo) {
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_TRUE(result.out.empty()) << arguments;
         EXPECT_NE(result.err.find("ostrel-report: "), std::string::npos) << arguments;
+    }
+}
+
+// Every way of handing over the data in one pass gives the same table as the file itself.
+TEST_F(ReportCommandEndToEnd, PipesFifosAndStandardInputReadLikeFiles) {
+    struct Case {
+        const char* label;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"pipe to -", "cat \"$EXAMPLE\" | \"$REPORT\" -f tsv -"},
+        {"pipe to - with a count", "cat \"$EXAMPLE\" | \"$REPORT\" -n 5 -f tsv -"},
+        {"pipe to /dev/stdin", "cat \"$EXAMPLE\" | \"$REPORT\" -f tsv /dev/stdin"},
+        {"pipe to /dev/stdin with a count",
+         "cat \"$EXAMPLE\" | \"$REPORT\" -f tsv -n 5 /dev/stdin"},
+        {"file as standard input", "\"$REPORT\" -f tsv - < \"$EXAMPLE\""},
+        {"FIFO", "mkfifo f && { cat \"$EXAMPLE\" > f & } && \"$REPORT\" -f tsv f"},
+        {"FIFO with a count",
+         "mkfifo f && { cat \"$EXAMPLE\" > f & } && \"$REPORT\" -f tsv -n 5 f"},
+    };
+    const CommandResult direct = run("-f tsv " + example());
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "f");
+        const CommandResult result = runScript(c.script);
+        EXPECT_EQ(result.status, 0) << c.label << ": " << result.err;
+        EXPECT_EQ(result.out, direct.out) << c.label;
+    }
+}
+
+TEST_F(ReportCommandEndToEnd, StandardInputIsNamedInReportsAndMessages) {
+    const CommandResult report = runScript("\"$REPORT\" - < \"$EXAMPLE\"");
+    EXPECT_NE(report.out.find("\r\nFile: standard input\r\n"), std::string::npos) << report.out;
+    const CommandResult refused = runScript("printf 'A\\t1\\n' | \"$REPORT\" -");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("standard input: The file holds fewer than 2 models"),
+              std::string::npos)
+        << refused.err;
+}
+
+// The writer keeps the FIFO open for a minute after the two lines: the report must come at once.
+TEST_F(ReportCommandEndToEnd, ACountOnAPipeThatStaysOpenAnswersWhenTheLinesHaveCome) {
+    const CommandResult result =
+        runScript("mkfifo f\n"
+                  "sh -c 'printf \"A\\t1\\nB\\t2\\n\"; exec sleep 60' > f &\n"
+                  "writer=$!\n"
+                  "timeout 20 \"$REPORT\" -n 2 -f tsv f\n"
+                  "status=$?\n"
+                  "kill $writer\n"
+                  "exit $status\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n"
+              "A\t1\t0\t0.6224593312018546\t1\t0\n"
+              "B\t2\t1\t0.37754066879814546\t1.6487212707001282\t0.21714724095162588\n");
+}
+
+// Without a count the whole input is read, but a refused line ends the reading there.
+TEST_F(ReportCommandEndToEnd, AnEndlessStreamOfNoiseIsRefusedAtOnce) {
+    const CommandResult result = runScript("timeout 20 \"$REPORT\" /dev/urandom");
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_NE(result.err.find("ostrel-report: urandom: Line "), std::string::npos) << result.err;
+}
+
+TEST_F(ReportCommandEndToEnd, EveryFailedWriteExitsOneWithAMessage) {
+    struct Case {
+        std::string arguments;
+        std::string redirection;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"\"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"-f tsv \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"-f json \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"--help", ">/dev/full", "No space left on device"},
+        {"--version", ">/dev/full", "No space left on device"},
+        {"-f tsv \"$EXAMPLE\"", ">&-", "Bad file descriptor"},
+        {"--help", ">&-", "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = runScript("\"$REPORT\" " + c.arguments + " " + c.redirection);
+        const std::string label = c.arguments + " " + c.redirection;
+        EXPECT_EQ(result.status, 1) << label;
+        EXPECT_EQ(result.err, "ostrel-report: the output could not be written: " + c.reason + "\n")
+            << label;
     }
 }
 

@@ -19,15 +19,15 @@ TEST_F(ModelFileReaderTest, ReadsTheWorkedExample) {
     const auto failure =
         ModelFileReader::read(fs::path(OSTREL_EXAMPLES_DIR) / "worked-example.txt", 5, set);
     ASSERT_FALSE(failure) << *failure;
-    ASSERT_EQ(set.count, 5u);
-    EXPECT_EQ(set.models[4].name, "C1");
-    EXPECT_EQ(set.models[4].aic, 214.0);
+    ASSERT_EQ(set.count(), 5u);
+    EXPECT_EQ(set.name(4), "C1");
+    EXPECT_EQ(set.aic(4), 214.0);
 }
 
 TEST_F(ModelFileReaderTest, EveryLineWithoutACount) {
     ModelSet set;
     ASSERT_FALSE(ModelFileReader::read(write("m.txt", "a\t1\nb\t2\nc\t3\n\n"), std::nullopt, set));
-    EXPECT_EQ(set.count, 3u);
+    EXPECT_EQ(set.count(), 3u);
 }
 
 TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {

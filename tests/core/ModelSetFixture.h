@@ -3,31 +3,33 @@
 
 #include "ModelSet.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrel::test {
 
+// A set of models with the given names and AIC values.
+inline ModelSet namedModelSet(std::initializer_list<std::pair<std::string_view, double>> models) {
+    ModelSet set;
+    for (const auto& [name, aic] : models)
+        set.add(name, aic);
+    return set;
+}
+
 // A set of models named M1, M2, ... with the given AIC values.
 inline ModelSet modelSet(const std::vector<double>& aics) {
     ModelSet set;
-    for (double aic : aics) {
-        ModelEntry& entry = set.models.emplace_back();
-        entry.name = "M" + std::to_string(set.models.size());
-        entry.aic = aic;
-        entry.aicText = std::to_string(aic);
-    }
-    set.count = set.models.size();
+    for (double aic : aics)
+        set.add("M" + std::to_string(set.count() + 1), aic);
     return set;
 }
 
 // The worked example of the documentation: A1 204, A2 202, B1 206, B2 206, C1 214.
 inline ModelSet workedExample() {
-    ModelSet set = modelSet({204, 202, 206, 206, 214});
-    const char* names[] = {"A1", "A2", "B1", "B2", "C1"};
-    for (std::size_t i = 0; i < set.count; ++i)
-        set.models[i].name = names[i];
-    return set;
+    return namedModelSet({{"A1", 204}, {"A2", 202}, {"B1", 206}, {"B2", 206}, {"C1", 214}});
 }
 
 } // namespace ostrel::test

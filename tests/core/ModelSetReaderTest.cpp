@@ -43,7 +43,7 @@ class ParseLineTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ParseLineTest, SplitsNameAndAic) {
     const LineCase& c = GetParam();
-    ModelEntry entry;
+    ModelSetReader::ParsedLine entry;
     ASSERT_EQ(ModelSetReader::parseLine(c.line, 1, entry), std::nullopt);
     EXPECT_EQ(entry.name, c.name);
     EXPECT_EQ(entry.aicText, c.aicText);
@@ -86,7 +86,7 @@ struct RefusedCase {
 class RefusedLineTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedLineTest, ALineWithoutAUsableAicIsRefused) {
-    ModelEntry entry;
+    ModelSetReader::ParsedLine entry;
     const auto error = ModelSetReader::parseLine(GetParam().line, 4, entry);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, (ReadError{GetParam().kind, 4}));
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest,
                                                      ReadError::Kind::AicOutOfRange}));
 
 TEST(ModelSetReader, MinusZeroReadsAsZero) {
-    ModelEntry entry;
+    ModelSetReader::ParsedLine entry;
     ASSERT_FALSE(ModelSetReader::parseLine("B\t-0", 1, entry));
     EXPECT_EQ(entry.aic, 0.0);
     EXPECT_FALSE(std::signbit(entry.aic));
@@ -113,10 +113,9 @@ TEST(ModelSetReader, MinusZeroReadsAsZero) {
 TEST(ModelSetReader, ReadsExactlyTheCountAndLeavesLaterLinesUnread) {
     const ReadOutcome outcome = readCount("A\t1\nB\t2\nC\t3\nD\tnot read\n", 3);
     ASSERT_FALSE(outcome.error);
-    ASSERT_EQ(outcome.set.count, 3u);
-    ASSERT_EQ(outcome.set.models.size(), 3u);
-    EXPECT_EQ(outcome.set.models[2].name, "C");
-    EXPECT_EQ(outcome.set.models[2].aic, 3.0);
+    ASSERT_EQ(outcome.set.count(), 3u);
+    EXPECT_EQ(outcome.set.name(2), "C");
+    EXPECT_EQ(outcome.set.aic(2), 3.0);
 }
 
 TEST(ModelSetReader, ByteOrderMarkAndLineEndsDoNotReachTheNames) {
@@ -124,8 +123,9 @@ TEST(ModelSetReader, ByteOrderMarkAndLineEndsDoNotReachTheNames) {
                                           "A1\t204\r\nA2\t202",
                                           2);
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.set.models[0].name, "A1");
-    EXPECT_EQ(outcome.set.models[1].aicText, "202");
+    EXPECT_EQ(outcome.set.name(0), "A1");
+    EXPECT_EQ(outcome.set.name(1), "A2");
+    EXPECT_EQ(outcome.set.aic(1), 202.0);
 }
 
 TEST(ModelSetReader, RefusalsNameTheLine) {
@@ -145,7 +145,7 @@ TEST(ModelSetReader, AHugeCountIsRefusedWithoutReservingForIt) {
 TEST(ModelSetReader, ReadAllIgnoresEmptyLinesOnlyAtTheEnd) {
     const ReadOutcome outcome = readAll("A\t1\r\nB\t2\r\n\r\n\n");
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.set.count, 2u);
+    EXPECT_EQ(outcome.set.count(), 2u);
 
     EXPECT_EQ(readAll("A\t1\n\nB\t2\n").error, (ReadError{ReadError::Kind::NoAicValue, 2}));
     EXPECT_EQ(readAll("A\t1\n").error, (ReadError{ReadError::Kind::TooFewModels, 0}));

@@ -34,11 +34,11 @@ class RankingCases : public testing::TestWithParam<RankingCase> {};
 std::vector<double> referenceShares(const ModelSet& set, const std::vector<std::size_t>& order) {
     long double total = 0.0L;
     for (std::size_t number : order)
-        total += set.models[number - 1].weight;
+        total += set.weight(number - 1);
     std::vector<double> shares;
     long double sum = 0.0L;
     for (std::size_t number : order) {
-        sum += set.models[number - 1].weight;
+        sum += set.weight(number - 1);
         shares.push_back(static_cast<double>(sum / total));
     }
     return shares;
@@ -68,9 +68,9 @@ TEST_P(RankingCases, OrderRanksCumulativeWeightsAndConfidenceSet) {
     if (c.level)
         EXPECT_EQ(inSet, c.inSet);
     else
-        EXPECT_EQ(inSet, std::vector<bool>(set.count, false));
+        EXPECT_EQ(inSet, std::vector<bool>(set.count(), false));
 
-    ASSERT_EQ(cumulative.size(), set.count);
+    ASSERT_EQ(cumulative.size(), set.count());
     EXPECT_EQ(cumulative.back(), 1.0) << "the last cumulative weight is 1 exactly";
     const std::vector<double> reference = referenceShares(set, order);
     for (std::size_t i = 0; i < cumulative.size(); ++i) {

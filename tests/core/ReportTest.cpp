@@ -52,7 +52,7 @@ TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
     ModelSet set = test::modelSet({5, 3, 9});
     ASSERT_TRUE(computeStatistics(set));
     const std::vector<std::string> lines = splitCrLf(Report::build(set, kStamp));
-    ASSERT_EQ(lines.size(), set.count + 12);
+    ASSERT_EQ(lines.size(), set.count() + 12);
     EXPECT_EQ(lines[6].substr(0, 2), "M1");
     EXPECT_EQ(lines[7].substr(0, 2), "M2");
     EXPECT_EQ(lines[8].substr(0, 2), "M3");
@@ -69,7 +69,7 @@ TEST(Report, RankedRowsKeepTheFrameAndWidths) {
     const std::size_t firstRow = 6;
     const std::size_t rankedOrder[] = {1, 0, 2, 3, 4}; // A2, A1, B1, B2, C1
     for (std::size_t line = 0; line < plain.size(); ++line) {
-        const bool isRow = line >= firstRow && line < firstRow + set.count;
+        const bool isRow = line >= firstRow && line < firstRow + set.count();
         const std::string& expected =
             isRow ? plain[firstRow + rankedOrder[line - firstRow]] : plain[line];
         EXPECT_EQ(ranked[line], expected) << "line " << line + 1;

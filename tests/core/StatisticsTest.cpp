@@ -15,35 +15,36 @@ using test::modelSet;
 TEST(Statistics, WorkedExample) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex, 2u);
-    EXPECT_EQ(set.minAic, 202.0);
+    EXPECT_EQ(set.bestIndex(), 2u);
+    EXPECT_EQ(set.minAic(), 202.0);
     const double sum = 1 + std::exp(-1.0) + 2 * std::exp(-2.0) + std::exp(-6.0);
-    EXPECT_DOUBLE_EQ(set.weightSum, sum);
+    EXPECT_DOUBLE_EQ(set.weightSum(), sum);
     const double deltas[] = {2, 0, 4, 4, 12};
-    for (std::size_t i = 0; i < set.count; ++i) {
-        const ModelEntry& m = set.models[i];
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        const ModelEntry m = set.model(i);
         EXPECT_EQ(m.deltaAic, deltas[i]);
         EXPECT_DOUBLE_EQ(m.weight, std::exp(-deltas[i] / 2) / sum);
         EXPECT_DOUBLE_EQ(m.evidenceRatio, std::exp(deltas[i] / 2));
     }
-    EXPECT_EQ(set.models[1].evidenceRatio, 1.0);
+    EXPECT_EQ(set.model(1).evidenceRatio, 1.0);
 }
 
 TEST(Statistics, TiesKeepTheFirstModelAsTheBest) {
     ModelSet set = modelSet({10, 8, 8, 9});
     ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex, 2u);
-    EXPECT_EQ(set.models[1].deltaAic, 0.0);
-    EXPECT_EQ(set.models[2].deltaAic, 0.0);
-    EXPECT_EQ(set.models[1].weight, set.models[2].weight);
-    EXPECT_EQ(set.models[2].evidenceRatio, 1.0);
+    EXPECT_EQ(set.bestIndex(), 2u);
+    EXPECT_EQ(set.model(1).deltaAic, 0.0);
+    EXPECT_EQ(set.model(2).deltaAic, 0.0);
+    EXPECT_EQ(set.model(1).weight, set.model(2).weight);
+    EXPECT_EQ(set.model(2).evidenceRatio, 1.0);
 }
 
 TEST(Statistics, AllEqualGivesEqualWeights) {
     ModelSet set = modelSet({50, 50, 50, 50});
     ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex, 1u);
-    for (const ModelEntry& m : set.models) {
+    EXPECT_EQ(set.bestIndex(), 1u);
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        const ModelEntry m = set.model(i);
         EXPECT_EQ(m.deltaAic, 0.0);
         EXPECT_EQ(m.weight, 0.25);
         EXPECT_EQ(m.evidenceRatio, 1.0);
@@ -53,24 +54,23 @@ TEST(Statistics, AllEqualGivesEqualWeights) {
 TEST(Statistics, NegativeValues) {
     ModelSet set = modelSet({-10, -12});
     ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex, 2u);
-    EXPECT_EQ(set.minAic, -12.0);
-    EXPECT_EQ(set.models[0].deltaAic, 2.0);
-    EXPECT_EQ(set.models[1].deltaAic, 0.0);
+    EXPECT_EQ(set.bestIndex(), 2u);
+    EXPECT_EQ(set.minAic(), -12.0);
+    EXPECT_EQ(set.model(0).deltaAic, 2.0);
+    EXPECT_EQ(set.model(1).deltaAic, 0.0);
 }
 
 TEST(Statistics, TheSentinelNeverWins) {
     ModelSet onlySentinels = modelSet({kAicSentinel, 1e12});
-    onlySentinels.weightSum = -1.0;
     EXPECT_FALSE(computeStatistics(onlySentinels));
-    EXPECT_EQ(onlySentinels.bestIndex, 0u);
-    EXPECT_EQ(onlySentinels.weightSum, -1.0); // nothing after the minimum search ran
+    EXPECT_EQ(onlySentinels.bestIndex(), 0u);
+    EXPECT_FALSE(onlySentinels.hasStatistics());
 
     ModelSet mixed = modelSet({kAicSentinel, 100});
     ASSERT_TRUE(computeStatistics(mixed));
-    EXPECT_EQ(mixed.bestIndex, 2u);
-    EXPECT_EQ(mixed.models[0].deltaAic, kAicSentinel - 100);
-    EXPECT_EQ(NumberMask::evidenceRatio(mixed.models[0].evidenceRatio), ">99999");
+    EXPECT_EQ(mixed.bestIndex(), 2u);
+    EXPECT_EQ(mixed.model(0).deltaAic, kAicSentinel - 100);
+    EXPECT_EQ(NumberMask::evidenceRatio(mixed.model(0).evidenceRatio), ">99999");
 }
 
 struct ThresholdCase {
@@ -85,7 +85,7 @@ class ThresholdTest : public testing::TestWithParam<ThresholdCase> {};
 TEST_P(ThresholdTest, WeakerModelAsReported) {
     ModelSet set = modelSet({0, GetParam().delta});
     ASSERT_TRUE(computeStatistics(set));
-    const ModelEntry& weaker = set.models[1];
+    const ModelEntry weaker = set.model(1);
     EXPECT_EQ(NumberMask::weight(weaker.weight), GetParam().weight);
     EXPECT_EQ(NumberMask::evidenceRatio(weaker.evidenceRatio), GetParam().ratio);
 }
@@ -99,27 +99,27 @@ INSTANTIATE_TEST_SUITE_P(Differences, ThresholdTest,
 TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
     ModelSet overflow = modelSet({0, 1430});
     ASSERT_TRUE(computeStatistics(overflow));
-    EXPECT_GT(overflow.models[1].weight, 0.0);
-    EXPECT_TRUE(std::isinf(overflow.models[1].evidenceRatio));
+    EXPECT_GT(overflow.model(1).weight, 0.0);
+    EXPECT_TRUE(std::isinf(overflow.model(1).evidenceRatio));
 
     ModelSet underflow = modelSet({0, 1500});
     ASSERT_TRUE(computeStatistics(underflow));
-    EXPECT_EQ(underflow.models[1].weight, 0.0);
-    EXPECT_TRUE(std::isinf(underflow.models[1].evidenceRatio));
-    EXPECT_EQ(underflow.models[0].weight, 1.0);
-    EXPECT_EQ(NumberMask::evidenceRatio(underflow.models[1].evidenceRatio), ">99999");
+    EXPECT_EQ(underflow.model(1).weight, 0.0);
+    EXPECT_TRUE(std::isinf(underflow.model(1).evidenceRatio));
+    EXPECT_EQ(underflow.model(0).weight, 1.0);
+    EXPECT_EQ(NumberMask::evidenceRatio(underflow.model(1).evidenceRatio), ">99999");
 
     ModelSet finite = modelSet({0, 1400});
     ASSERT_TRUE(computeStatistics(finite));
-    EXPECT_TRUE(std::isfinite(finite.models[1].evidenceRatio));
+    EXPECT_TRUE(std::isfinite(finite.model(1).evidenceRatio));
 }
 
 TEST(Statistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
     const double largest = std::numeric_limits<double>::max() / 2;
     ModelSet set = modelSet({-largest, largest});
     ASSERT_TRUE(computeStatistics(set));
-    EXPECT_TRUE(std::isfinite(set.models[1].deltaAic));
-    EXPECT_EQ(set.models[1].weight, 0.0);
+    EXPECT_TRUE(std::isfinite(set.model(1).deltaAic));
+    EXPECT_EQ(set.model(1).weight, 0.0);
 }
 
 } // namespace
@@ -131,8 +131,8 @@ namespace {
 TEST(Statistics, NoDifferenceIsANegativeZero) {
     ModelSet set = test::modelSet({0.0, -0.0});
     ASSERT_TRUE(computeStatistics(set));
-    for (const ModelEntry& m : set.models)
-        EXPECT_FALSE(std::signbit(m.deltaAic)) << m.name;
+    for (std::size_t i = 0; i < set.count(); ++i)
+        EXPECT_FALSE(std::signbit(set.model(i).deltaAic)) << i;
 }
 
 } // namespace

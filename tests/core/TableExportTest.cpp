@@ -43,9 +43,7 @@ TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
 }
 
 TEST(TableExport, JsonEscapesNames) {
-    ModelSet set = test::modelSet({1, 2});
-    set.models[0].name = "a\"b\\c\x01";
-    set.models[1].name = "\u00e9";
+    ModelSet set = test::namedModelSet({{"a\"b\\c\x01", 1}, {"\u00e9", 2}});
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream json;
     TableExport::write(json, TableExport::Format::Json, set);
@@ -98,8 +96,7 @@ TEST(TableExport, CsvQuotesNamesThatNeedIt) {
         {"\u00e9;", "\u00e9;"},
     };
     for (const Case& c : cases) {
-        ModelSet set = test::modelSet({1, 2});
-        set.models[1].name = c.name;
+        ModelSet set = test::namedModelSet({{"M1", 1}, {c.name, 2}});
         ASSERT_TRUE(computeStatistics(set));
         const std::string csv = written(TableExport::Format::Csv, set);
         const std::string lastRow = "\r\n" + c.field + ",2,1,0.37754066879814546,";
@@ -108,8 +105,7 @@ TEST(TableExport, CsvQuotesNamesThatNeedIt) {
 }
 
 TEST(TableExport, TsvNamesCannotBreakTheRow) {
-    ModelSet set = test::modelSet({1, 2});
-    set.models[0].name = "a\tb\rc\nd";
+    ModelSet set = test::namedModelSet({{"a\tb\rc\nd", 1}, {"M2", 2}});
     ASSERT_TRUE(computeStatistics(set));
     EXPECT_NE(written(TableExport::Format::Tsv, set).find("\na b c d\t1\t0\t"), std::string::npos);
 }
@@ -174,7 +170,7 @@ TEST(TableExport, LongTablesArriveWhole) {
     std::istringstream tsv(written(TableExport::Format::Tsv, set));
     std::string line;
     std::getline(tsv, line);
-    for (std::size_t number = 1; number <= set.count; ++number) {
+    for (std::size_t number = 1; number <= set.count(); ++number) {
         ASSERT_TRUE(std::getline(tsv, line)) << "row " << number << " is missing";
         ASSERT_TRUE(line.starts_with("M" + std::to_string(number) + "\t")) << line;
     }

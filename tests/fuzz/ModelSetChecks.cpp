@@ -83,29 +83,26 @@ bool isSeparator(char c) {
 }
 
 // For a plain ASCII line the name and the AIC field can be cut by hand.
-void compareWithAsciiLine(const ModelEntry& model, std::string_view line) {
+void compareWithAsciiLine(std::string_view name, double aic, std::string_view line) {
     if (!isAscii(line))
         return;
     const auto separator = std::find_if(line.begin(), line.end(), isSeparator);
     const std::string_view nameField(line.begin(), separator);
-    require(model.name == nameField.substr(0, kNameLength), "name differs from its field");
+    require(name == nameField.substr(0, kNameLength), "name differs from its field");
     require(separator != line.end(), "a model was read from a line without a separator");
     const auto aicEnd = std::find_if(separator + 1, line.end(), isSeparator);
-    require(model.aicText == std::string_view(separator + 1, aicEnd), "AIC text differs");
+    const NumberScan scan = scanNumber(std::string_view(separator + 1, aicEnd));
+    require(scan.kind == NumberScan::Kind::Number && scan.value == aic,
+            "AIC value differs from its field");
 }
 
-void checkModel(const ModelEntry& model) {
-    const std::optional<std::size_t> nameLength = codePoints(model.name);
+void checkModel(std::string_view name, double aic) {
+    const std::optional<std::size_t> nameLength = codePoints(name);
     require(nameLength && *nameLength <= kNameLength, "name is not UTF-8 of at most 8 characters");
-    require(codePoints(model.aicText).has_value(), "AIC text is not valid UTF-8");
-    for (const std::string& field : {model.name, model.aicText})
-        require(std::none_of(field.begin(), field.end(), isSeparator), "a field holds a separator");
-    require(std::isfinite(model.aic) &&
-                std::fabs(model.aic) <= std::numeric_limits<double>::max() / 2,
+    require(std::none_of(name.begin(), name.end(), isSeparator), "the name holds a separator");
+    require(std::isfinite(aic) && std::fabs(aic) <= std::numeric_limits<double>::max() / 2,
             "AIC value out of range was accepted");
-    const NumberScan scan = scanNumber(model.aicText);
-    require(scan.kind == NumberScan::Kind::Number && scan.value == model.aic,
-            "AIC value differs from its text");
+    require(!std::signbit(aic) || aic != 0.0, "an AIC value of -0 was kept");
 }
 
 // Lines handed out that hold a model: every non-empty one when all lines were read.
@@ -124,17 +121,17 @@ std::vector<std::string_view> modelLines(const CheckedLineSource& source, bool a
 
 void checkSuccessfulRead(const ModelSet& set, const CheckedLineSource& source,
                          std::optional<std::size_t> count) {
-    require(set.count == set.models.size(), "count differs from the models read");
-    require(set.count >= 2, "fewer than 2 models were accepted");
+    require(set.count() >= 2, "fewer than 2 models were accepted");
     if (count)
-        require(set.count == *count && source.calls() == *count, "not exactly the count was read");
+        require(set.count() == *count && source.calls() == *count,
+                "not exactly the count was read");
     else
         require(source.lastStatus() == LineSource::Status::End, "reading stopped before the end");
     const std::vector<std::string_view> lines = modelLines(source, !count);
-    require(lines.size() == set.count, "models do not match the lines read");
-    for (std::size_t i = 0; i < set.count; ++i) {
-        checkModel(set.models[i]);
-        compareWithAsciiLine(set.models[i], lines[i]);
+    require(lines.size() == set.count(), "models do not match the lines read");
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        checkModel(set.name(i), set.aic(i));
+        compareWithAsciiLine(set.name(i), set.aic(i), lines[i]);
     }
 }
 
@@ -264,7 +261,7 @@ void requireHeader(const std::vector<std::string_view>& fields, std::size_t colu
 void checkFields(const ModelSet& set, const std::vector<std::string_view>& fields,
                  const TableRow& row, std::size_t columns, std::string_view name) {
     require(fields.size() == columns, "a table row has the wrong number of fields");
-    const ModelEntry& model = set.models[row.index];
+    const ModelEntry model = set.model(row.index);
     require(fields[0] == name, "table name differs");
     requireExact(fields[1], model.aic, "table AIC does not read back");
     requireExact(fields[2], model.deltaAic, "table difference does not read back");
@@ -336,10 +333,10 @@ void checkCumulativeWeights(const ModelSet& set, const std::vector<TableRow>& ro
     require(rows.back().cumulativeWeight == 1.0, "the last cumulative weight is not 1");
     long double total = 0.0L;
     for (const TableRow& row : rows)
-        total += set.models[row.index].weight;
+        total += set.model(row.index).weight;
     long double partial = 0.0L;
     for (const TableRow& row : rows) {
-        partial += set.models[row.index].weight;
+        partial += set.model(row.index).weight;
         const double share = static_cast<double>(partial / total);
         require(std::fabs(row.cumulativeWeight - share) <=
                     4 * std::numeric_limits<double>::epsilon() * share,
@@ -358,9 +355,9 @@ void checkConfidenceSet(const ModelSet& set, const std::vector<TableRow>& rows,
     std::size_t last = 0;
     while (rows[last].cumulativeWeight < *level)
         ++last;
-    const double lastAic = set.models[rows[last].index].aic;
+    const double lastAic = set.aic(rows[last].index);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        require(rows[i].inConfidenceSet == (i <= last || set.models[rows[i].index].aic == lastAic),
+        require(rows[i].inConfidenceSet == (i <= last || set.aic(rows[i].index) == lastAic),
                 "the confidence set is wrong");
 }
 
@@ -376,20 +373,21 @@ void ModelSetChecks::read(const ModelSet& set, const std::optional<ReadError>& e
 
 void ModelSetChecks::statistics(const ModelSet& set, bool computed) {
     if (!computed) {
-        require(set.bestIndex == 0, "a best model was named without statistics");
-        for (const ModelEntry& model : set.models)
-            require(model.aic >= kAicSentinel, "an AIC below the sentinel was not found");
+        require(set.bestIndex() == 0 && !set.hasStatistics(),
+                "a best model was named without statistics");
+        for (std::size_t i = 0; i < set.count(); ++i)
+            require(set.aic(i) >= kAicSentinel, "an AIC below the sentinel was not found");
         return;
     }
-    require(set.bestIndex >= 1 && set.bestIndex <= set.count, "best model out of range");
-    const ModelEntry& best = set.best();
-    require(set.minAic == best.aic && best.aic < kAicSentinel, "smallest AIC is not the best's");
+    require(set.bestIndex() >= 1 && set.bestIndex() <= set.count(), "best model out of range");
+    const ModelEntry best = set.best();
+    require(set.minAic() == best.aic && best.aic < kAicSentinel, "smallest AIC is not the best's");
     require(best.deltaAic == 0.0 && best.evidenceRatio == 1.0, "the best model's ratio is not 1");
     double sum = 0.0;
-    for (std::size_t i = 0; i < set.count; ++i) {
-        const ModelEntry& model = set.models[i];
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        const ModelEntry model = set.model(i);
         require(model.aic >= best.aic, "a smaller AIC than the best's");
-        require(i + 1 >= set.bestIndex || model.aic > best.aic, "a tie did not go to the first");
+        require(i + 1 >= set.bestIndex() || model.aic > best.aic, "a tie did not go to the first");
         // A -0 would reach the tables as "-0".
         require(!std::signbit(model.deltaAic) && std::isfinite(model.deltaAic),
                 "difference negative, -0 or infinite");
@@ -408,15 +406,16 @@ void ModelSetChecks::report(const ModelSet& set, std::string_view report,
     require(report.starts_with("Date: ") && report.ends_with("\r\n"), "report frame is wrong");
     std::vector<std::string_view> lines = split(report, '\n');
     lines.pop_back(); // after the last line end
-    require(lines.size() == set.count + kReportLinesBesidesRows, "report has the wrong line count");
+    require(lines.size() == set.count() + kReportLinesBesidesRows,
+            "report has the wrong line count");
     for (std::string_view& line : lines) {
         require(line.ends_with('\r'), "a report line does not end with CR LF");
         line.remove_suffix(1);
     }
-    for (std::size_t i = 0; i < set.count; ++i) {
+    for (std::size_t i = 0; i < set.count(); ++i) {
         const std::size_t index = rows[i].index;
-        checkMasks(set.models[index], index + 1 == set.bestIndex);
-        checkRow(set.models[index], lines[kFirstRowLine + i]);
+        checkMasks(set.model(index), index + 1 == set.bestIndex());
+        checkRow(set.model(index), lines[kFirstRowLine + i]);
     }
 }
 
@@ -428,7 +427,7 @@ std::vector<TableRow> ModelSetChecks::fileOrder(const ModelSet& set) {
         require(row.index == rows.size(), "file order is not file order");
         rows.push_back(row);
     }
-    require(rows.size() == set.count, "file order has the wrong number of rows");
+    require(rows.size() == set.count(), "file order has the wrong number of rows");
     return rows;
 }
 
@@ -438,18 +437,18 @@ std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Ranking
     Ranking::Walk walk = ranking.walk(set);
     for (TableRow row; walk.next(row);)
         rows.push_back(row);
-    require(rows.size() == set.count, "the ranking has the wrong number of rows");
-    std::vector<bool> seen(set.count, false);
+    require(rows.size() == set.count(), "the ranking has the wrong number of rows");
+    std::vector<bool> seen(set.count(), false);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        require(rows[i].index < set.count && !seen[rows[i].index], "rows are not a permutation");
+        require(rows[i].index < set.count() && !seen[rows[i].index], "rows are not a permutation");
         seen[rows[i].index] = true;
         if (i == 0) {
             require(rows[i].rank == 1, "the first rank is not 1");
             continue;
         }
         const TableRow& above = rows[i - 1];
-        const double aic = set.models[rows[i].index].aic;
-        const double aboveAic = set.models[above.index].aic;
+        const double aic = set.aic(rows[i].index);
+        const double aboveAic = set.aic(above.index);
         require(aboveAic < aic || (aboveAic == aic && above.index < rows[i].index),
                 "rows are not in increasing AIC with ties in file order");
         require(rows[i].rank == (aboveAic == aic ? above.rank : i + 1), "wrong rank");
@@ -466,10 +465,10 @@ void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv,
     require(tsv.ends_with('\n'), "table does not end with a line end");
     tsv.remove_suffix(1);
     const std::vector<std::string_view> lines = split(tsv, '\n');
-    require(lines.size() == set.count + 1, "table has the wrong number of lines");
+    require(lines.size() == set.count() + 1, "table has the wrong number of lines");
     requireHeader(split(lines[0], '\t'), columns);
-    for (std::size_t i = 0; i < set.count; ++i) {
-        std::string name = set.models[rows[i].index].name;
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        std::string name(set.name(rows[i].index));
         std::replace(name.begin(), name.end(), '\r', ' ');
         checkFields(set, split(lines[i + 1], '\t'), rows[i], columns, name);
     }
@@ -480,19 +479,19 @@ void ModelSetChecks::csv(const ModelSet& set, std::string_view csv,
     const std::size_t columns = columnCount(ranking);
     const std::optional<std::vector<std::vector<std::string>>> records = csvRecords(csv);
     require(records.has_value(), "CSV does not follow RFC 4180");
-    require(records->size() == set.count + 1, "CSV has the wrong number of records");
+    require(records->size() == set.count() + 1, "CSV has the wrong number of records");
     const auto views = [](const std::vector<std::string>& fields) {
         return std::vector<std::string_view>(fields.begin(), fields.end());
     };
     requireHeader(views((*records)[0]), columns);
-    for (std::size_t i = 0; i < set.count; ++i)
-        checkFields(set, views((*records)[i + 1]), rows[i], columns,
-                    set.models[rows[i].index].name);
+    for (std::size_t i = 0; i < set.count(); ++i)
+        checkFields(set, views((*records)[i + 1]), rows[i], columns, set.name(rows[i].index));
 }
 
 void ModelSetChecks::json(const ModelSet& set, std::string_view json) {
     require(codePoints(json).has_value(), "JSON is not valid UTF-8");
-    require(JsonChecker::arrayLength(json) == set.count, "JSON is invalid or has the wrong count");
+    require(JsonChecker::arrayLength(json) == set.count(),
+            "JSON is invalid or has the wrong count");
 }
 
 } // namespace ostrel::fuzz

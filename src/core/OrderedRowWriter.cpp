@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OrderedRowWriter.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+constexpr std::size_t kMostWorkers = 4;
+
+void writeText(std::ostream& out, const OutputBuffer& buffer) {
+    const std::string_view text = buffer.text();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Batches k, k + workers, k + 2 workers, ... belong to worker k. Each worker has two slots, so
+// it can make its next batch while the writer still writes its last one.
+class BatchPipeline {
+public:
+    BatchPipeline(std::size_t rowCount, std::size_t workers,
+                  const OrderedRowWriter::AppendRows& appendRows)
+        : rowCount_(rowCount),
+          batches_((rowCount + OrderedRowWriter::kBatchRows - 1) / OrderedRowWriter::kBatchRows),
+          workers_(workers), appendRows_(appendRows), slots_(2 * workers) {}
+
+    void run(std::ostream& out) {
+        if (workers_ < 2) {
+            writeInline(out);
+            return;
+        }
+        std::vector<std::jthread> threads;
+        try {
+            for (std::size_t w = 0; w < workers_; ++w)
+                threads.emplace_back([this, w] { work(w); });
+        } catch (const std::system_error&) {
+            // No thread to be had, under a tight memory limit say: one thread does it all.
+            stopAll();
+            threads.clear();
+            writeInline(out);
+            return;
+        }
+        writeInOrder(out);
+        threads.clear();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    struct Slot {
+        OutputBuffer text;
+        bool ready = false;
+    };
+
+    Slot& slotFor(std::size_t batch) { return slots_[batch % slots_.size()]; }
+
+    void makeBatch(OutputBuffer& text, std::size_t batch) const {
+        const std::size_t first = batch * OrderedRowWriter::kBatchRows;
+        appendRows_(text, first, std::min(rowCount_, first + OrderedRowWriter::kBatchRows));
+    }
+
+    void work(std::size_t worker) {
+        for (std::size_t batch = worker; batch < batches_; batch += workers_) {
+            Slot& slot = slotFor(batch);
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return !slot.ready || stop_; });
+                if (stop_)
+                    return;
+            }
+            try {
+                slot.text.clear();
+                makeBatch(slot.text, batch);
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                stop_ = true;
+                changed_.notify_all();
+                return;
+            }
+            std::lock_guard lock(mutex_);
+            slot.ready = true;
+            changed_.notify_all();
+        }
+    }
+
+    void writeInOrder(std::ostream& out) {
+        for (std::size_t batch = 0; batch < batches_; ++batch) {
+            Slot& slot = slotFor(batch);
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return slot.ready || stop_; });
+                if (!slot.ready)
+                    return;
+            }
+            writeText(out, slot.text);
+            std::lock_guard lock(mutex_);
+            slot.ready = false;
+            if (!out)
+                stop_ = true;
+            changed_.notify_all();
+            if (stop_)
+                return;
+        }
+    }
+
+    void writeInline(std::ostream& out) {
+        OutputBuffer text;
+        for (std::size_t batch = 0; batch < batches_ && out; ++batch) {
+            text.clear();
+            makeBatch(text, batch);
+            writeText(out, text);
+        }
+    }
+
+    void stopAll() {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        changed_.notify_all();
+    }
+
+    const std::size_t rowCount_;
+    const std::size_t batches_;
+    const std::size_t workers_;
+    const OrderedRowWriter::AppendRows& appendRows_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+void OrderedRowWriter::write(std::ostream& out, std::size_t rowCount,
+                             const AppendRows& appendRows) {
+    const std::size_t batches = (rowCount + kBatchRows - 1) / kBatchRows;
+    const std::size_t workers = std::min(
+        {static_cast<std::size_t>(std::thread::hardware_concurrency()), kMostWorkers, batches});
+    BatchPipeline pipeline(rowCount, workers, appendRows);
+    pipeline.run(out);
+}
+
+void OrderedRowWriter::writeRows(std::ostream& out, const ModelSet& set, const Ranking& ranking,
+                                 const AppendRow& appendRow) {
+    // One quick walk keeps where each batch starts, so the batches can then be made apart.
+    std::vector<Ranking::Walk> batchStarts;
+    batchStarts.reserve((set.count() + kBatchRows - 1) / kBatchRows);
+    Ranking::Walk walk = ranking.walk(set);
+    TableRow row;
+    for (std::size_t position = 0; position < set.count(); ++position) {
+        if (position % kBatchRows == 0)
+            batchStarts.push_back(walk);
+        walk.next(row);
+    }
+    write(out, set.count(), [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+        Ranking::Walk batch = batchStarts[first / kBatchRows];
+        TableRow batchRow;
+        for (std::size_t position = first; position < last && batch.next(batchRow); ++position)
+            appendRow(text, position, batchRow);
+    });
+}
+
+} // namespace ostrel
