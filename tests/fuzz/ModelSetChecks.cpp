@@ -21,8 +21,16 @@ namespace {
 constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kReportLinesBesidesRows = 12;
 constexpr std::size_t kFirstRowLine = 6;
-constexpr std::string_view kTsvHeader =
-    "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio";
+constexpr std::string_view kColumnNames[] = {"model",
+                                             "aic",
+                                             "delta_aic",
+                                             "weight",
+                                             "evidence_ratio",
+                                             "log10_evidence_ratio",
+                                             "rank",
+                                             "cumulative_weight",
+                                             "in_confidence_set"};
+constexpr std::size_t kPlainColumns = 6;
 
 // Code points of strictly valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF),
 // or none when the bytes are not valid UTF-8.
@@ -239,6 +247,120 @@ void requireExact(std::string_view field, double value, const char* what) {
     require(ec == std::errc() && end == field.data() + field.size() && read == value, what);
 }
 
+std::size_t columnCount(const Ranking& ranking) {
+    return kPlainColumns + (ranking.isRanked() ? 2 : 0) + (ranking.hasConfidenceSet() ? 1 : 0);
+}
+
+void requireHeader(const std::vector<std::string_view>& fields, std::size_t columns) {
+    require(fields.size() == columns, "table header has the wrong number of columns");
+    for (std::size_t i = 0; i < columns; ++i)
+        require(fields[i] == kColumnNames[i], "table header names the wrong column");
+}
+
+// The fields of one table row against the figures they stand for.
+void checkFields(const ModelSet& set, const std::vector<std::string_view>& fields,
+                 const TableRow& row, std::size_t columns, std::string_view name) {
+    require(fields.size() == columns, "a table row has the wrong number of fields");
+    const ModelEntry model = set.model(row.index);
+    require(fields[0] == name, "table name differs");
+    requireExact(fields[1], model.aic, "table AIC does not read back");
+    requireExact(fields[2], model.deltaAic, "table difference does not read back");
+    requireExact(fields[3], model.weight, "table weight does not read back");
+    if (std::isinf(model.evidenceRatio))
+        require(fields[4] == "inf", "infinite ratio not written as inf");
+    else
+        requireExact(fields[4], model.evidenceRatio, "table ratio does not read back");
+    requireExact(fields[5], log10EvidenceRatio(model.deltaAic),
+                 "table log10 ratio does not read back");
+    if (columns == kPlainColumns)
+        return;
+    require(fields[6] == std::to_string(row.rank), "table rank differs");
+    requireExact(fields[7], row.cumulativeWeight, "table cumulative weight does not read back");
+    if (columns > 8)
+        require(fields[8] == (row.inConfidenceSet ? "true" : "false"),
+                "table confidence-set mark differs");
+}
+
+// Records of RFC 4180 text with CR LF line ends, or none when the text breaks its rules: a
+// quoted field may hold anything, quotes doubled; a bare field holds no quote, CR or LF.
+std::optional<std::vector<std::vector<std::string>>> csvRecords(std::string_view text) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::string field;
+        if (text[pos] == '"') {
+            for (++pos;; ++pos) {
+                if (pos == text.size())
+                    return std::nullopt;
+                if (text[pos] == '"') {
+                    if (pos + 1 < text.size() && text[pos + 1] == '"')
+                        ++pos;
+                    else
+                        break;
+                }
+                field += text[pos];
+            }
+            ++pos;
+        } else {
+            const std::size_t end = std::min(text.find_first_of(",\r\n\"", pos), text.size());
+            field = text.substr(pos, end - pos);
+            pos = end;
+        }
+        record.push_back(field);
+        if (text.substr(pos, 1) == ",") {
+            ++pos;
+        } else if (text.substr(pos, 2) == "\r\n") {
+            pos += 2;
+            records.push_back(std::move(record));
+            record.clear();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!record.empty())
+        return std::nullopt;
+    return records;
+}
+
+// The last cumulative weight is the total divided by itself, so exactly 1. Each one is checked
+// against the running share worked out in long double (64-bit significand on x86; at most 99
+// terms, so within 2^-57 of the exact share): the compensated partial sum and total are each
+// within about one rounding (2^-53) of their exact sums and the division adds one more, so
+// 4 epsilon (2^-50, relative) leaves room without letting a plain sum's drift through.
+void checkCumulativeWeights(const ModelSet& set, const std::vector<TableRow>& rows) {
+    static_assert(std::numeric_limits<long double>::digits >= 64);
+    require(rows.back().cumulativeWeight == 1.0, "the last cumulative weight is not 1");
+    long double total = 0.0L;
+    for (const TableRow& row : rows)
+        total += set.model(row.index).weight;
+    long double partial = 0.0L;
+    for (const TableRow& row : rows) {
+        partial += set.model(row.index).weight;
+        const double share = static_cast<double>(partial / total);
+        require(std::fabs(row.cumulativeWeight - share) <=
+                    4 * std::numeric_limits<double>::epsilon() * share,
+                "a cumulative weight strays from the running share of the weights");
+    }
+}
+
+// In: the rows down to the first whose cumulative weight reaches the level, and rows tied with it.
+void checkConfidenceSet(const ModelSet& set, const std::vector<TableRow>& rows,
+                        std::optional<double> level) {
+    if (!level) {
+        for (const TableRow& row : rows)
+            require(!row.inConfidenceSet, "a row is in a confidence set without a level");
+        return;
+    }
+    std::size_t last = 0;
+    while (rows[last].cumulativeWeight < *level)
+        ++last;
+    const double lastAic = set.aic(rows[last].index);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        require(rows[i].inConfidenceSet == (i <= last || set.aic(rows[i].index) == lastAic),
+                "the confidence set is wrong");
+}
+
 } // namespace
 
 void ModelSetChecks::read(const ModelSet& set, const std::optional<ReadError>& error,
@@ -278,7 +400,8 @@ void ModelSetChecks::statistics(const ModelSet& set, bool computed) {
     require(std::fabs(sum - 1.0) <= 1e-9, "weights do not sum to 1");
 }
 
-void ModelSetChecks::report(const ModelSet& set, std::string_view report) {
+void ModelSetChecks::report(const ModelSet& set, std::string_view report,
+                            const std::vector<TableRow>& rows) {
     require(codePoints(report).has_value(), "report is not valid UTF-8");
     require(report.starts_with("Date: ") && report.ends_with("\r\n"), "report frame is wrong");
     std::vector<std::string_view> lines = split(report, '\n');
@@ -290,33 +413,79 @@ void ModelSetChecks::report(const ModelSet& set, std::string_view report) {
         line.remove_suffix(1);
     }
     for (std::size_t i = 0; i < set.count(); ++i) {
-        checkMasks(set.model(i), i + 1 == set.bestIndex());
-        checkRow(set.model(i), lines[kFirstRowLine + i]);
+        const std::size_t index = rows[i].index;
+        checkMasks(set.model(index), index + 1 == set.bestIndex());
+        checkRow(set.model(index), lines[kFirstRowLine + i]);
     }
 }
 
-void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv) {
+std::vector<TableRow> ModelSetChecks::fileOrder(const ModelSet& set) {
+    std::vector<TableRow> rows;
+    const Ranking ranking;
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow row; walk.next(row);) {
+        require(row.index == rows.size(), "file order is not file order");
+        rows.push_back(row);
+    }
+    require(rows.size() == set.count(), "file order has the wrong number of rows");
+    return rows;
+}
+
+std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Ranking& ranking,
+                                              std::optional<double> level) {
+    std::vector<TableRow> rows;
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow row; walk.next(row);)
+        rows.push_back(row);
+    require(rows.size() == set.count(), "the ranking has the wrong number of rows");
+    std::vector<bool> seen(set.count(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        require(rows[i].index < set.count() && !seen[rows[i].index], "rows are not a permutation");
+        seen[rows[i].index] = true;
+        if (i == 0) {
+            require(rows[i].rank == 1, "the first rank is not 1");
+            continue;
+        }
+        const TableRow& above = rows[i - 1];
+        const double aic = set.aic(rows[i].index);
+        const double aboveAic = set.aic(above.index);
+        require(aboveAic < aic || (aboveAic == aic && above.index < rows[i].index),
+                "rows are not in increasing AIC with ties in file order");
+        require(rows[i].rank == (aboveAic == aic ? above.rank : i + 1), "wrong rank");
+        require(above.cumulativeWeight <= rows[i].cumulativeWeight, "cumulative weight fell");
+    }
+    checkCumulativeWeights(set, rows);
+    checkConfidenceSet(set, rows, level);
+    return rows;
+}
+
+void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv,
+                         const std::vector<TableRow>& rows, const Ranking& ranking) {
+    const std::size_t columns = columnCount(ranking);
     require(tsv.ends_with('\n'), "table does not end with a line end");
     tsv.remove_suffix(1);
     const std::vector<std::string_view> lines = split(tsv, '\n');
-    require(lines.size() == set.count() + 1 && lines[0] == kTsvHeader, "table has the wrong lines");
+    require(lines.size() == set.count() + 1, "table has the wrong number of lines");
+    requireHeader(split(lines[0], '\t'), columns);
     for (std::size_t i = 0; i < set.count(); ++i) {
-        const ModelEntry model = set.model(i);
-        const std::vector<std::string_view> fields = split(lines[i + 1], '\t');
-        require(fields.size() == 6, "a table row does not have 6 fields");
-        std::string name(model.name);
+        std::string name(set.name(rows[i].index));
         std::replace(name.begin(), name.end(), '\r', ' ');
-        require(fields[0] == name, "table name differs");
-        requireExact(fields[1], model.aic, "table AIC does not read back");
-        requireExact(fields[2], model.deltaAic, "table difference does not read back");
-        requireExact(fields[3], model.weight, "table weight does not read back");
-        if (std::isinf(model.evidenceRatio))
-            require(fields[4] == "inf", "infinite ratio not written as inf");
-        else
-            requireExact(fields[4], model.evidenceRatio, "table ratio does not read back");
-        requireExact(fields[5], log10EvidenceRatio(model.deltaAic),
-                     "table log10 ratio does not read back");
+        checkFields(set, split(lines[i + 1], '\t'), rows[i], columns, name);
     }
+}
+
+void ModelSetChecks::csv(const ModelSet& set, std::string_view csv,
+                         const std::vector<TableRow>& rows, const Ranking& ranking) {
+    const std::size_t columns = columnCount(ranking);
+    const std::optional<std::vector<std::vector<std::string>>> records = csvRecords(csv);
+    require(records.has_value(), "CSV does not follow RFC 4180");
+    require(records->size() == set.count() + 1, "CSV has the wrong number of records");
+    const auto views = [](const std::vector<std::string>& fields) {
+        return std::vector<std::string_view>(fields.begin(), fields.end());
+    };
+    requireHeader(views((*records)[0]), columns);
+    for (std::size_t i = 0; i < set.count(); ++i)
+        checkFields(set, views((*records)[i + 1]), rows[i], columns, set.name(rows[i].index));
 }
 
 void ModelSetChecks::json(const ModelSet& set, std::string_view json) {

@@ -3,11 +3,14 @@
 
 #include "CheckedLineSource.h"
 #include "ModelSet.h"
+#include "Ranking.h"
 #include "ReadError.h"
+#include "TableRow.h"
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ostrel::fuzz {
 
@@ -19,8 +22,17 @@ public:
     static void read(const ModelSet& set, const std::optional<ReadError>& error,
                      const CheckedLineSource& source, std::optional<std::size_t> count);
     static void statistics(const ModelSet& set, bool computed);
-    static void report(const ModelSet& set, std::string_view report);
-    static void tsv(const ModelSet& set, std::string_view tsv);
+    // The rows of file order, and of a ranking with the ranked figures checked.
+    static std::vector<TableRow> fileOrder(const ModelSet& set);
+    static std::vector<TableRow> ranking(const ModelSet& set, const Ranking& ranking,
+                                         std::optional<double> level);
+    // `rows` in the order written, by `ranking`.
+    static void report(const ModelSet& set, std::string_view report,
+                       const std::vector<TableRow>& rows);
+    static void tsv(const ModelSet& set, std::string_view tsv, const std::vector<TableRow>& rows,
+                    const Ranking& ranking);
+    static void csv(const ModelSet& set, std::string_view csv, const std::vector<TableRow>& rows,
+                    const Ranking& ranking);
     static void json(const ModelSet& set, std::string_view json);
 };
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader as a model-set file, once reading every line and once
-// reading a count of models taken from the first byte, then computes the statistics, builds the
-// report and both tables, checking what each must hold.
+// reading a count of models taken from the first byte, then computes the statistics and writes
+// the report and every table, in file order and ranked, checking what each must hold.
 
 #include "CheckedLineSource.h"
 #include "ModelSetChecks.h"
 #include "ModelSetReader.h"
+#include "Ranking.h"
 #include "Report.h"
 #include "Statistics.h"
 #include "StreamLineSource.h"
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,8 +32,26 @@ constexpr std::size_t kMostModels = 99;
 
 const ostrel::ReportStamp kStamp{"13.12.2026", "14:05", "fuzz.txt"};
 
+std::string written(ostrel::TableExport::Format format, const ostrel::ModelSet& set,
+                    const ostrel::Ranking& ranking) {
+    std::ostringstream out;
+    ostrel::TableExport::write(out, format, set, ranking);
+    return out.str();
+}
+
+// The report and every table of one order of the rows.
+void writeAndCheck(const ostrel::ModelSet& set, const ostrel::Ranking& ranking,
+                   const std::vector<ostrel::TableRow>& rows) {
+    using Format = ostrel::TableExport::Format;
+    ModelSetChecks::report(set, ostrel::Report::build(set, kStamp, ranking), rows);
+    ModelSetChecks::tsv(set, written(Format::Tsv, set, ranking), rows, ranking);
+    ModelSetChecks::csv(set, written(Format::Csv, set, ranking), rows, ranking);
+    ModelSetChecks::json(set, written(Format::Json, set, ranking));
+}
+
+// `level` is the confidence level of the ranked tables, none for a ranking without a set.
 void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
-                   std::size_t maxLineBytes) {
+                   std::size_t maxLineBytes, std::optional<double> level) {
     std::istringstream stream{std::string(bytes)};
     ostrel::StreamLineSource lines(stream, maxLineBytes);
     CheckedLineSource source(lines, bytes, maxLineBytes);
@@ -48,23 +68,26 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
     if (!computed)
         return;
 
-    ModelSetChecks::report(set, ostrel::Report::build(set, kStamp));
-    std::ostringstream tsv;
-    ostrel::TableExport::write(tsv, TableExport::Format::Tsv, set);
-    ModelSetChecks::tsv(set, tsv.str());
-    std::ostringstream json;
-    ostrel::TableExport::write(json, TableExport::Format::Json, set);
-    ModelSetChecks::json(set, json.str());
+    const std::vector<ostrel::TableRow> fileRows = ModelSetChecks::fileOrder(set);
+    writeAndCheck(set, ostrel::Ranking(), fileRows);
+
+    const ostrel::Ranking ranked = ostrel::Ranking::byAic(set, level);
+    const std::vector<ostrel::TableRow> rankedRows = ModelSetChecks::ranking(set, ranked, level);
+    writeAndCheck(set, ranked, rankedRows);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    readAndReport(bytes, std::nullopt, ostrel::StreamLineSource::kDefaultMaxLineBytes);
+    // The last byte picks a level in (0, 1), or none when it is even.
+    std::optional<double> level;
+    if (size > 0 && data[size - 1] % 2 == 1)
+        level = (data[size - 1] + 1) / 257.0;
+    readAndReport(bytes, std::nullopt, ostrel::StreamLineSource::kDefaultMaxLineBytes, level);
     if (size > 0) {
         const std::size_t count = kFewestModels + data[0] % (kMostModels - kFewestModels + 1);
-        readAndReport(bytes, count, kShortLineLimit);
+        readAndReport(bytes, count, kShortLineLimit, level);
     }
     return 0;
 }
