@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
+#include "Messages.h"
 #include "ModelFileReader.h"
+#include "ModelSet.h"
 #include "OstrelVersion.h"
 #include "Report.h"
 #include "Statistics.h"
@@ -10,6 +12,8 @@
 #include <array>
 #include <clocale>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 namespace ostrel {
 namespace {
@@ -33,6 +37,15 @@ ReportStamp stampNow(const std::string& fileText) {
     localtime_r(&now, &local);
 #endif
     return {timeText(local, "%x"), timeText(local, "%H:%M"), fileText};
+}
+
+// The window's sentence, then the sentinel, which the window does not name.
+std::string noLowAic(const std::filesystem::path& file) {
+    const std::string sentinel = std::to_string(static_cast<long long>(kAicSentinel));
+    const std::string sentence = messages::kNoLowAic.text() + " " +
+                                 messages::kNoneBelowSentinel.text({{"sentinel", sentinel}});
+    return messages::kInFile.text(
+        {{"file", ModelFileReader::displayName(file)}, {"message", sentence}});
 }
 
 } // namespace
@@ -65,8 +78,7 @@ int ReportCommand::report(const CommandLine& line, std::ostream& out, std::ostre
         return kDataRefused;
     }
     if (!computeStatistics(set)) {
-        err << kProgram << ": " << ModelFileReader::displayName(line.file)
-            << ": no AIC value lies below 99999999999. Check the data.\n";
+        err << kProgram << ": " << noLowAic(line.file) << "\n";
         return kDataRefused;
     }
     // Every refusal comes before this point, so stdout only ever gets a whole result.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelFileReader.h"
 
+#include "Messages.h"
 #include "ModelSetReader.h"
 #include "StreamLineSource.h"
 
@@ -41,7 +42,8 @@ std::size_t countLinesAhead(std::istream& stream) {
 }
 
 std::string cannotOpen(const std::filesystem::path& file, const std::string& reason) {
-    return "Cannot open \"" + ModelFileReader::displayName(file) + "\": " + reason + ".";
+    return messages::kCannotOpen.text(
+        {{"file", ModelFileReader::displayName(file)}, {"reason", reason}});
 }
 
 } // namespace
@@ -55,7 +57,7 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
                                                  std::optional<std::size_t> count, ModelSet& set) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
-        return cannotOpen(file, "it is a folder, not a file");
+        return cannotOpen(file, messages::kIsAFolder.text());
     errno = 0;
     std::ifstream stream(file, std::ios::binary);
     if (!stream.is_open()) {
@@ -69,7 +71,8 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
         count ? ModelSetReader::readModelSet(source, *count, set)
               : ModelSetReader::readAllModels(source, set);
     if (readError)
-        return displayName(file) + ": " + readError->message();
+        return messages::kInFile.text(
+            {{"file", displayName(file)}, {"message", readError->message()}});
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ControlWnd.h"
 #include "GuiTest.h"
-#include "ModelCount.h"
+#include "Messages.h"
 #include "OstrelVersion.h"
 #include "QtDesktop.h"
 #include "WorkedExampleReport.h"
@@ -15,7 +15,6 @@
 #include <stdexcept>
 
 using ostrel::ControlWnd;
-using ostrel::ModelCount;
 
 // The Load Data button: the count check and its messages, the file dialog, refused files and
 // the report appended to the results area.
@@ -50,9 +49,9 @@ private:
 
 namespace {
 
-const QString kNoCount = QString::fromUtf8(ModelCount::kNoCountMessage);
-const QString kBadCount = QString::fromUtf8(ModelCount::kBadCountMessage);
-const QString kNoLowAic = QString::fromUtf8(ModelCount::kNoLowAicMessage);
+const QString kNoCount = QString::fromStdString(ostrel::messages::kNoCount.text());
+const QString kBadCount = QString::fromStdString(ostrel::messages::kBadCount.text());
+const QString kNoLowAic = QString::fromStdString(ostrel::messages::kNoLowAic.text());
 const QString kWorkedExample = QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt");
 const QString kNotes = QStringLiteral("earlier report\nkept");
 
