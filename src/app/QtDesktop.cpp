@@ -16,6 +16,8 @@ void QtDesktop::beep() {
 void QtDesktop::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString(), LineEnds::toParagraphs(text), QMessageBox::Ok,
                     parent);
+    // Messages quote the user's files: a field such as "<b>204</b>" must show as typed.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
+#include "Messages.h"
 #include "ModelFileReader.h"
+#include "ModelSet.h"
 #include "OstrelVersion.h"
 #include "Ranking.h"
 #include "Report.h"
@@ -13,6 +15,7 @@
 #include <clocale>
 #include <ctime>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace ostrel {
@@ -37,6 +40,14 @@ ReportStamp stampNow(const std::string& fileText) {
     localtime_r(&now, &local);
 #endif
     return {timeText(local, "%x"), timeText(local, "%H:%M"), fileText};
+}
+
+// The window's sentence, then the sentinel, which the window does not name.
+std::string noLowAic(const std::string& name) {
+    const std::string sentinel = std::to_string(static_cast<long long>(kAicSentinel));
+    const std::string sentence = messages::kNoLowAic.text() + " " +
+                                 messages::kNoneBelowSentinel.text({{"sentinel", sentinel}});
+    return messages::kInFile.text({{"file", name}, {"message", sentence}});
 }
 
 } // namespace
@@ -94,8 +105,7 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         return kDataRefused;
     }
     if (!computeStatistics(set)) {
-        err << kProgram << ": " << name
-            << ": no AIC value lies below 99999999999. Check the data.\n";
+        err << kProgram << ": " << noLowAic(name) << "\n";
         return kDataRefused;
     }
     // Every refusal comes before this point, so stdout only ever gets a whole result.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelCount.h"
 
+#include "Messages.h"
 #include "NumericValue.h"
 
 #include <cmath>
@@ -9,10 +10,10 @@ namespace ostrel {
 
 std::variant<std::size_t, std::string> ModelCount::check(std::string_view text) {
     if (text.empty())
-        return std::string(kNoCountMessage);
+        return messages::kNoCount.text();
     const double value = numericValue(text);
     if (value < static_cast<double>(kFewest) || value > static_cast<double>(kMost))
-        return std::string(kBadCountMessage);
+        return messages::kBadCount.text();
     return static_cast<std::size_t>(std::trunc(value));
 }
 

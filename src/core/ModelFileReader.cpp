@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelFileReader.h"
 
+#include "Messages.h"
 #include "ModelSetReader.h"
 #include "StreamLineSource.h"
 
@@ -17,7 +18,8 @@ namespace {
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
 std::string cannotOpen(const std::filesystem::path& file, const std::string& reason) {
-    return "Cannot open \"" + ModelFileReader::displayName(file) + "\": " + reason + ".";
+    return messages::kCannotOpen.text(
+        {{"file", ModelFileReader::displayName(file)}, {"reason", reason}});
 }
 
 } // namespace
@@ -31,7 +33,7 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
                                                  std::optional<std::size_t> count, ModelSet& set) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
-        return cannotOpen(file, "it is a folder, not a file");
+        return cannotOpen(file, messages::kIsAFolder.text());
     const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
     std::ifstream stream;
     stream.rdbuf()->pubsetbuf(buffer.get(), kFileBufferBytes);
@@ -54,11 +56,12 @@ std::optional<std::string> ModelFileReader::read(std::istream& stream, const std
     } catch (const std::bad_alloc&) {
         const std::size_t modelsRead = set.count();
         set.clear();
-        return name + ": Not enough memory: it ran out after " + std::to_string(modelsRead) +
-               " models were read.";
+        return messages::kInFile.text(
+            {{"file", name},
+             {"message", messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}})}});
     }
     if (readError)
-        return name + ": " + readError->message();
+        return messages::kInFile.text({{"file", name}, {"message", readError->message()}});
     return std::nullopt;
 }
 

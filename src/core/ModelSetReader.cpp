@@ -58,17 +58,21 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
         repaired = Utf8Text::repaired(line);
         text = repaired;
     }
+    // After a tab the AIC field runs to the next tab, so a comma in it is a decimal comma or a
+    // thousands separator; after a comma, as in a comma-separated file, a comma ends it.
     const std::size_t firstSeparator = findSeparator(text);
-    const std::string_view nameField = text.substr(0, firstSeparator);
-    std::string_view aicField;
-    if (firstSeparator != std::string_view::npos) {
-        aicField = text.substr(firstSeparator + 1);
-        aicField = aicField.substr(0, findSeparator(aicField));
-    }
-
-    const NumberScan scan = scanNumber(aicField);
-    if (scan.kind == NumberScan::Kind::NoNumber)
+    if (firstSeparator == std::string_view::npos)
         return ReadError{ReadError::Kind::NoAicValue, lineNumber};
+    const std::string_view nameField = text.substr(0, firstSeparator);
+    const bool afterTab = text[firstSeparator] == '\t';
+    std::string_view aicField = text.substr(firstSeparator + 1);
+    aicField = aicField.substr(0, afterTab ? aicField.find('\t') : findSeparator(aicField));
+    if (afterTab && aicField.find(',') != std::string_view::npos)
+        return ReadError{ReadError::Kind::CommaInAic, lineNumber, std::string(aicField)};
+
+    const NumberScan scan = scanWholeNumber(aicField);
+    if (scan.kind == NumberScan::Kind::NoNumber)
+        return ReadError{ReadError::Kind::NoAicValue, lineNumber, std::string(aicField)};
     if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
         return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
 

@@ -14,7 +14,8 @@ namespace ostrel {
 
 // Turns the lines of a model-set file into a ModelSet: a name, a tab or comma, an AIC value.
 // Lines that hold no usable AIC value are refused rather than read as AIC 0, which would make
-// them the best model.
+// them the best model, and an AIC field is read whole or refused, never from its first digits:
+// "1,204.5" read as 1 would give that model almost all the weight.
 class ModelSetReader {
 public:
     // Longest name kept, in characters.

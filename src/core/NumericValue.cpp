@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumericValue.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace ostrel {
@@ -44,9 +46,9 @@ bool isOverflow(std::string_view mantissa, std::string_view exponent) {
     return magnitude + (negative ? -exp : exp) > 0;
 }
 
-} // namespace
-
-NumberScan scanNumber(std::string_view text) {
+// Reads the number at the start of `text`; `end` is set just past its last character.
+NumberScan scanPrefix(std::string_view text, std::size_t& end) {
+    end = 0;
     std::size_t pos = text.find_first_not_of(' ');
     if (pos == std::string_view::npos)
         return {};
@@ -56,7 +58,7 @@ NumberScan scanNumber(std::string_view text) {
         ++pos;
     }
     const std::size_t start = pos;
-    std::size_t end = skipDigits(text, pos);
+    end = skipDigits(text, pos);
     bool hasDigits = end > start;
     if (end < text.size() && text[end] == '.') {
         const std::size_t fractionEnd = skipDigits(text, end + 1);
@@ -91,6 +93,80 @@ NumberScan scanNumber(std::string_view text) {
         return {};
     }
     return {NumberScan::Kind::Number, negative ? -value : value};
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// Digits parted into thousands by `mark`: one to three digits, then groups of exactly three.
+bool groupsOfThousands(std::string_view digits, char mark) {
+    const std::size_t first = digits.find(mark);
+    if (first == 0 || first > 3 || !allDigits(digits.substr(0, first)))
+        return false;
+    for (std::size_t pos = first; pos != std::string_view::npos; pos = digits.find(mark, pos + 1)) {
+        const std::string_view group = digits.substr(pos + 1, 3);
+        if (group.size() != 3 || !allDigits(group) ||
+            (pos + 4 < digits.size() && digits[pos + 4] != mark))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> pointForm(std::string_view text) {
+    text = text.substr(0, text.find_last_not_of(" \r") + 1);
+    text = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    const auto commas = std::count(text.begin(), text.end(), ',');
+    const auto points = std::count(text.begin(), text.end(), '.');
+    if (commas == 0)
+        return std::nullopt;
+    // The last mark written is the decimal one when it is written once; the other one parts
+    // thousands. Commas alone part thousands when there are several.
+    const std::size_t lastMark = text.find_last_of(",.");
+    char decimal = text[lastMark];
+    char thousands = decimal == ',' ? '.' : ',';
+    if (points == 0 && commas > 1) {
+        decimal = '\0';
+        thousands = ',';
+    } else if (std::count(text.begin(), text.end(), decimal) != 1) {
+        return std::nullopt;
+    }
+    const std::size_t signEnd = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    const std::size_t wholeEnd =
+        std::min(decimal != '\0' ? lastMark : text.find_first_of("eE"), text.size());
+    const std::string_view whole = text.substr(signEnd, wholeEnd - signEnd);
+    const bool grouped = whole.find(thousands) != std::string_view::npos;
+    if (grouped && !groupsOfThousands(whole, thousands))
+        return std::nullopt;
+    // A lone comma before exactly three digits may part thousands as well as decimals.
+    if (!grouped && points == 0 && text.size() - lastMark == 4 &&
+        allDigits(text.substr(lastMark + 1)))
+        return std::nullopt;
+    std::string number(text.substr(0, signEnd));
+    std::remove_copy(whole.begin(), whole.end(), std::back_inserter(number), thousands);
+    if (decimal != '\0')
+        number += '.';
+    number += text.substr(decimal != '\0' ? wholeEnd + 1 : wholeEnd);
+    if (scanWholeNumber(number).kind != NumberScan::Kind::Number)
+        return std::nullopt;
+    return number;
+}
+
+NumberScan scanNumber(std::string_view text) {
+    std::size_t end = 0;
+    return scanPrefix(text, end);
+}
+
+NumberScan scanWholeNumber(std::string_view text) {
+    const std::size_t lastKept = text.find_last_not_of(" \r");
+    const std::string_view kept = text.substr(0, lastKept + 1); // npos + 1 leaves nothing
+    std::size_t end = 0;
+    const NumberScan scan = scanPrefix(kept, end);
+    if (end != kept.size())
+        return {};
+    return scan;
 }
 
 double numericValue(std::string_view text) {

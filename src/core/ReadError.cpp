@@ -1,23 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadError.h"
 
+#include "Messages.h"
+#include "ModelCount.h"
+#include "NumericValue.h"
+#include "Utf8Text.h"
+
 namespace ostrel {
 
 std::string ReadError::message() const {
-    const std::string where = "Line " + std::to_string(line);
+    const UserMessage::Fill where{"line", std::to_string(line)};
+    const UserMessage::Fill quoted{"field", Utf8Text::quotable(field.value_or(""), kQuotedLength)};
     switch (kind) {
     case Kind::NoAicValue:
-        return where + " holds no AIC value. Check the data.";
+        if (field)
+            return messages::kNoAicInField.text({where, quoted});
+        return messages::kNoAicValue.text({where});
+    case Kind::CommaInAic:
+        if (const auto meant = pointForm(field.value_or(""));
+            meant && meant->size() <= kQuotedLength)
+            return messages::kCommaInAic.text({where, quoted, {"meant", *meant}});
+        return messages::kUnclearCommaInAic.text({where, quoted});
     case Kind::AicOutOfRange:
-        return where + " holds an AIC value out of range. Check the data.";
+        return messages::kAicOutOfRange.text({where});
     case Kind::LineTooLong:
-        return where + " is longer than 1 MiB. Check the data.";
+        return messages::kLineTooLong.text({where});
     case Kind::MissingLine:
-        return where + " is missing: the file ends before the number of models. Check the data.";
+        return messages::kMissingLine.text({where});
     case Kind::ReadFailed:
-        return where + " could not be read from the file.";
+        return messages::kReadFailed.text({where});
     case Kind::TooFewModels:
-        return "The file holds fewer than 2 models. Check the data.";
+        return messages::kTooFewModels.text({{"fewest", std::to_string(ModelCount::kFewest)}});
     }
     return {};
 }

@@ -5,6 +5,7 @@ namespace ostrel {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -42,6 +43,25 @@ std::size_t sequenceLength(std::string_view bytes, std::size_t pos) {
             return 0;
     }
     return length;
+}
+
+// The code point of a well-formed sequence.
+char32_t decode(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1)
+        return lead;
+    char32_t value = lead & (0x7F >> sequence.size());
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+    return value;
+}
+
+bool isUnsafeToShow(char32_t c) {
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    const bool lineBreak = c == 0x2028 || c == 0x2029;
+    const bool direction = c == 0x061C || c == 0x200E || c == 0x200F ||
+                           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return control || lineBreak || direction;
 }
 
 } // namespace
@@ -89,6 +109,27 @@ std::string_view Utf8Text::leading(std::string_view text, std::size_t count) {
         ++pos;
     }
     return text.substr(0, pos);
+}
+
+std::string Utf8Text::quotable(std::string_view bytes, std::size_t count) {
+    std::string shown;
+    std::size_t pos = 0;
+    for (std::size_t seen = 0; pos < bytes.size(); ++seen) {
+        if (seen == count) {
+            shown.append(kEllipsis);
+            break;
+        }
+        const std::size_t length = sequenceLength(bytes, pos);
+        if (length == 0) {
+            shown.append(kReplacement);
+            ++pos;
+            continue;
+        }
+        const std::string_view sequence = bytes.substr(pos, length);
+        shown.append(isUnsafeToShow(decode(sequence)) ? kReplacement : sequence);
+        pos += length;
+    }
+    return shown;
 }
 
 } // namespace ostrel

@@ -21,6 +21,11 @@ public:
 
     // The first `count` code points of valid UTF-8 text, never splitting a character.
     static std::string_view leading(std::string_view text, std::size_t count);
+
+    // Any bytes made fit to quote in a message: whatever could act on a terminal or reorder or
+    // break the line on screen (control characters, direction marks, line separators) and every
+    // invalid byte becomes U+FFFD, and text beyond `count` characters is cut with an ellipsis.
+    static std::string quotable(std::string_view bytes, std::size_t count);
 };
 
 } // namespace ostrel

@@ -8,6 +8,7 @@
 #include "HandlerGuard.h"
 #include "KeyCode.h"
 #include "MenuBar1.h"
+#include "Messages.h"
 #include "ModelCount.h"
 #include "ModelFileReader.h"
 #include "MouseDownButton.h"
@@ -295,7 +296,7 @@ bool ControlWnd::calcBtn_MouseDown() {
     if (!readModels(*file, *count, set))
         return false;
     if (!computeStatistics(set)) {
-        refuse(QString::fromUtf8(ModelCount::kNoLowAicMessage));
+        refuse(QString::fromStdString(messages::kNoLowAic.text()));
         return false;
     }
     ResultsFld_->setVisible(true);

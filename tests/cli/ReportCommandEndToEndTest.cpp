@@ -157,7 +157,15 @@ TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
         {"A\t1\nB\t2\n", "-n 3", "m.txt: Line 3 is missing"},
         {"A\t1\nB\t1e999\n", "", "m.txt: Line 2 holds an AIC value out of range"},
         {"A\t1\n\nB\t2\n", "-f json", "m.txt: Line 2 holds no AIC value"},
-        {"A\t1e12\nB\t99999999999\n", "", "m.txt: no AIC value lies below 99999999999"},
+        {"A\t1e12\nB\t99999999999\n", "",
+         "m.txt: Sorry, can't find low AIC value. Check the data. No AIC value lies below "
+         "99999999999.\n"},
+        {"A\t204,5\nB\t202\n", "",
+         "m.txt: Line 1 holds \"204,5\": write decimal numbers with a point and no thousands "
+         "separator (204.5).\n"},
+        {"A\t204\nB\t202abc\n", "-n 2",
+         "m.txt: Line 2 holds no AIC value (\"202abc\"). Check "
+         "the data.\n"},
     };
     for (const Case& c : cases) {
         const fs::path file = write("m.txt", c.bytes);

@@ -36,7 +36,7 @@ TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
               "short.txt: Line 3 is missing: the file ends before the number of models. Check "
               "the data.");
     EXPECT_EQ(ModelFileReader::read(write("header.txt", "Model\tAIC\na\t1\n"), 2, set),
-              "header.txt: Line 1 holds no AIC value. Check the data.");
+              "header.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.");
 }
 
 TEST_F(ModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {

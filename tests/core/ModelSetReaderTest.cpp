@@ -3,9 +3,12 @@
 
 #include "StreamLineSource.h"
 
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
+#include <string>
 
 namespace ostrel {
 namespace {
@@ -31,6 +34,16 @@ ReadOutcome readAll(const std::string& bytes) {
     return outcome;
 }
 
+// A test name made of the case's label, with every character but letters and digits as "_".
+template <typename Case> std::string nameOfCase(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.label;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
 struct LineCase {
     const char* label;
     std::string line;
@@ -52,56 +65,121 @@ TEST_P(ParseLineTest, SplitsNameAndAic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLineTest,
-    testing::Values(
-        LineCase{"tab", "A1\t204", "A1", "204", 204.0},
-        LineCase{"comma", "A1,204", "A1", "204", 204.0},
-        LineCase{"negative", "M\t-12.5", "M", "-12.5", -12.5},
-        LineCase{"decimal comma splits the value", "A1\t204,5", "A1", "204", 204.0},
-        LineCase{"comma in the name", "A,1\t204", "A", "1", 1.0},
-        LineCase{"extra fields ignored", "A1\t204\tnote\t7", "A1", "204", 204.0},
-        LineCase{"blanks before the value", "A1\t  204", "A1", "  204", 204.0},
-        LineCase{"trailing text after the number", "A1\t204 (k=3)", "A1", "204 (k=3)", 204.0},
-        LineCase{"long name cut", "LongModelName\t1", "LongMode", "1", 1.0},
-        LineCase{"non-ASCII name cut by characters",
-                 "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4\u00f6\t3",
-                 "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4", "3", 3.0},
-        LineCase{"emoji never split", "abcdefg\U0001F600z\t3", "abcdefg\U0001F600", "3", 3.0},
-        LineCase{"invalid UTF-8 repaired", "M\xFF\t3", "M\xEF\xBF\xBD", "3", 3.0},
-        LineCase{"empty name", "\t5", "", "5", 5.0},
-        LineCase{"exponent", "X\t2.04e2", "X", "2.04e2", 204.0}),
-    [](const testing::TestParamInfo<LineCase>& info) {
-        std::string name = info.param.label;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    testing::Values(LineCase{"tab", "A1\t204", "A1", "204", 204.0},
+                    LineCase{"comma", "A1,204", "A1", "204", 204.0},
+                    LineCase{"negative", "M\t-12.5", "M", "-12.5", -12.5},
+                    LineCase{"comma in the name", "A,1\t204", "A", "1", 1.0},
+                    LineCase{"extra fields ignored", "A1\t204\tnote\t7", "A1", "204", 204.0},
+                    LineCase{"blanks before the value", "A1\t  204", "A1", "  204", 204.0},
+                    LineCase{"long name cut", "LongModelName\t1", "LongMode", "1", 1.0},
+                    LineCase{"non-ASCII name cut by characters",
+                             "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4\u00f6\t3",
+                             "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4", "3", 3.0},
+                    LineCase{"emoji never split", "abcdefg\U0001F600z\t3", "abcdefg\U0001F600", "3",
+                             3.0},
+                    LineCase{"invalid UTF-8 repaired", "M\xFF\t3", "M\xEF\xBF\xBD", "3", 3.0},
+                    LineCase{"empty name", "\t5", "", "5", 5.0},
+                    LineCase{"exponent", "X\t2.04e2", "X", "2.04e2", 204.0}),
+    nameOfCase<LineCase>);
 
-struct RefusedCase {
+// An AIC field is read whole or the file is refused: each line is read as line 3 and gives
+// either its AIC value or the exact message that refuses it.
+struct AicFieldCase {
+    const char* label;
     std::string line;
-    ReadError::Kind kind;
+    std::optional<double> aic;
+    std::string message;
 };
 
-class RefusedLineTest : public testing::TestWithParam<RefusedCase> {};
-
-TEST_P(RefusedLineTest, ALineWithoutAUsableAicIsRefused) {
-    ModelSetReader::ParsedLine entry;
-    const auto error = ModelSetReader::parseLine(GetParam().line, 4, entry);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, (ReadError{GetParam().kind, 4}));
+AicFieldCase accepted(const char* label, std::string line, double aic) {
+    return {label, std::move(line), aic, {}};
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest,
-                         testing::Values(RefusedCase{"", ReadError::Kind::NoAicValue},
-                                         RefusedCase{"Model\tAIC", ReadError::Kind::NoAicValue},
-                                         RefusedCase{"A1 204", ReadError::Kind::NoAicValue},
-                                         RefusedCase{"A1\t\t204", ReadError::Kind::NoAicValue},
-                                         RefusedCase{"A1\tinf", ReadError::Kind::NoAicValue},
-                                         RefusedCase{"A1\t1e999", ReadError::Kind::AicOutOfRange},
-                                         RefusedCase{"A1\t-1e999", ReadError::Kind::AicOutOfRange},
-                                         RefusedCase{"A1\t1.7e308",
-                                                     ReadError::Kind::AicOutOfRange}));
+AicFieldCase refused(const char* label, std::string line, std::string message) {
+    return {label, std::move(line), std::nullopt, std::move(message)};
+}
+
+class AicFieldTest : public testing::TestWithParam<AicFieldCase> {};
+
+TEST_P(AicFieldTest, IsReadWholeOrRefused) {
+    const AicFieldCase& c = GetParam();
+    ModelSetReader::ParsedLine entry;
+    const std::optional<ReadError> error = ModelSetReader::parseLine(c.line, 3, entry);
+    if (c.aic) {
+        ASSERT_EQ(error, std::nullopt) << error->message();
+        EXPECT_EQ(entry.aic, *c.aic);
+    } else {
+        ASSERT_TRUE(error.has_value()) << "read as " << entry.aic;
+        EXPECT_EQ(error->line, 3u);
+        EXPECT_EQ(error->message(), c.message);
+    }
+}
+
+const std::string kCommaHint = "write decimal numbers with a point and no thousands separator";
+
+std::string noAic(const std::string& quoted) {
+    return "Line 3 holds no AIC value (\"" + quoted + "\"). Check the data.";
+}
+
+std::string commaHint(const std::string& quoted, const std::string& meant) {
+    return "Line 3 holds \"" + quoted + "\": " + kCommaHint +
+           (meant.empty() ? "" : " (" + meant + ")") + ".";
+}
+
+const std::string kOutOfRange = "Line 3 holds an AIC value out of range. Check the data.";
+const std::string kNoField = "Line 3 holds no AIC value. Check the data.";
+const std::string kFffd = "\xEF\xBF\xBD";
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AicFieldTest,
+    testing::Values(
+        // Values that were read from their first digits.
+        refused("decimal comma", "A1\t204,5", commaHint("204,5", "204.5")),
+        refused("thousands blank", "A1\t1 204.5", noAic("1 204.5")),
+        refused("thousands comma", "A1\t1,204.5", commaHint("1,204.5", "1204.5")),
+        refused("letters after the number", "A1\t202abc", noAic("202abc")),
+        refused("letter O for a zero", "A1\t2O4", noAic("2O4")),
+        refused("two points", "A1\t204.5.1", noAic("204.5.1")),
+        refused("hexadecimal", "A1\t0x10", noAic("0x10")),
+        refused("comma file with letters after the number", "A1,202abc", noAic("202abc")),
+        refused("comma file with a thousands blank", "A1,1 204.5", noAic("1 204.5")),
+        refused("note after the number", "A1\t204 (k=3)", noAic("204 (k=3)")),
+        refused("exponent without digits", "A1\t3e", noAic("3e")),
+        refused("out of range with letters", "A1\t1e999x", noAic("1e999x")),
+        // Commas after a tab, with the number meant when it is clear.
+        refused("thousands point and decimal comma", "A1\t1.204,5", commaHint("1.204,5", "1204.5")),
+        refused("thousands commas", "A1\t1,204,567", commaHint("1,204,567", "1204567")),
+        refused("one comma before three digits", "A1\t1,204", commaHint("1,204", "")),
+        refused("commas not in thousands", "A1\t12,34,567", commaHint("12,34,567", "")),
+        refused("decimal comma then more fields", "A1\t-3,5e2\tK=4", commaHint("-3,5e2", "-3.5e2")),
+        refused("decimal comma and a note", "A1\t204,5 (k=3)", commaHint("204,5 (k=3)", "")),
+        // Whole numbers, as before.
+        accepted("blanks around", "A1\t 204 ", 204.0), accepted("plus sign", "A1\t+204", 204.0),
+        accepted("exponent", "A1\t-3.5e2", -350.0), accepted("no whole part", "A1\t.5", 0.5),
+        accepted("no fraction", "A1\t5.", 5.0), accepted("carriage return", "A1\t204\r", 204.0),
+        accepted("blank and carriage return", "A1\t204 \r", 204.0),
+        accepted("extra tab fields", "A1\t204\t3\t-99.1", 204.0),
+        accepted("extra comma fields", "A1,204,3,-99.1", 204.0),
+        accepted("comma file with a tab field", "A1,204\tK=3", 204.0),
+        accepted("comma in a later tab field", "A1\t204\tK,3", 204.0),
+        accepted("comma in the name", "A,1\t204", 1.0),
+        accepted("underflow is zero", "A1\t1e-999", 0.0),
+        // Refusals.
+        refused("empty line", "", kNoField), refused("blank for a tab", "A1 204", kNoField),
+        refused("header line", "Model\tAIC", noAic("AIC")),
+        refused("two tabs", "A1\t\t204", noAic("")), refused("infinity", "A1\tinf", noAic("inf")),
+        refused("too large", "A1\t1e999", kOutOfRange),
+        refused("too small", "A1\t-1e999", kOutOfRange),
+        refused("beyond half the largest double", "A1\t1.7e308", kOutOfRange),
+        // What a message quotes: a long field is cut, control characters are not echoed.
+        refused("long field", "A1\t" + std::string(50, '1') + "x",
+                noAic(std::string(40, '1') + kEllipsis)),
+        refused("escape sequence", "A1\t20\x1B[31m4", noAic("20" + kFffd + "[31m4")),
+        refused("direction override", "A1\t\u202E402", noAic(kFffd + "402")),
+        refused("long decimal comma number", "A1\t0," + std::string(45, '1'),
+                commaHint("0," + std::string(38, '1') + kEllipsis, ""))),
+    nameOfCase<AicFieldCase>);
 
 TEST(ModelSetReader, MinusZeroReadsAsZero) {
     ModelSetReader::ParsedLine entry;
@@ -132,7 +210,7 @@ TEST(ModelSetReader, RefusalsNameTheLine) {
     EXPECT_EQ(readCount("A\t1\nB\t2\n", 4).error, (ReadError{ReadError::Kind::MissingLine, 3}));
     EXPECT_EQ(readCount("A\t1\n\nC\t3\n", 3).error, (ReadError{ReadError::Kind::NoAicValue, 2}));
     EXPECT_EQ(readCount("Model\tAIC\nA\t1\n", 2).error,
-              (ReadError{ReadError::Kind::NoAicValue, 1}));
+              (ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}));
     EXPECT_EQ(readCount("A\t1\n" + std::string(2 * 1024 * 1024, 'x') + "\n", 2).error,
               (ReadError{ReadError::Kind::LineTooLong, 2}));
 }

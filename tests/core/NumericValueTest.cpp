@@ -4,6 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace ostrel {
 namespace {
@@ -14,14 +16,16 @@ struct NumberCase {
     double value;
 };
 
+void expectScan(const NumberScan& scan, const NumberCase& c) {
+    EXPECT_EQ(scan.kind, c.kind) << '"' << c.text << '"';
+    EXPECT_EQ(scan.value, c.value) << '"' << c.text << '"';
+}
+
 class NumericValueTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumericValueTest, ReadsTheNumberAtTheStart) {
-    const NumberCase& c = GetParam();
-    const NumberScan scan = scanNumber(c.text);
-    EXPECT_EQ(scan.kind, c.kind) << '"' << c.text << '"';
-    EXPECT_EQ(scan.value, c.value) << '"' << c.text << '"';
-    EXPECT_EQ(numericValue(c.text), c.value);
+    expectScan(scanNumber(GetParam().text), GetParam());
+    EXPECT_EQ(numericValue(GetParam().text), GetParam().value);
 }
 
 constexpr auto kNumber = NumberScan::Kind::Number;
@@ -50,6 +54,50 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"\t5", kNone, 0.0}, NumberCase{"1e999", kRange, kInf},
                     NumberCase{"-1e999", kRange, -kInf},
                     NumberCase{"1e99999999999999999999", kRange, kInf}));
+
+class WholeNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(WholeNumberTest, ReadsTheWholeTextOrNothing) {
+    expectScan(scanWholeNumber(GetParam().text), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WholeNumberTest,
+    testing::Values(NumberCase{"204", kNumber, 204.0}, NumberCase{" 204 ", kNumber, 204.0},
+                    NumberCase{"204\r", kNumber, 204.0}, NumberCase{"-3.5e2 \r", kNumber, -350.0},
+                    NumberCase{"+.5", kNumber, 0.5}, NumberCase{"5.", kNumber, 5.0},
+                    NumberCase{"1e-999", kNumber, 0.0}, NumberCase{"1e999", kRange, kInf},
+                    NumberCase{"204abc", kNone, 0.0}, NumberCase{"204 5", kNone, 0.0},
+                    NumberCase{"3e", kNone, 0.0}, NumberCase{"3e+", kNone, 0.0},
+                    NumberCase{"0x1A", kNone, 0.0}, NumberCase{"204.5.1", kNone, 0.0},
+                    NumberCase{"1e999x", kNone, 0.0}, NumberCase{"\r204", kNone, 0.0},
+                    NumberCase{"204\r5", kNone, 0.0}, NumberCase{"", kNone, 0.0},
+                    NumberCase{" \r", kNone, 0.0}));
+
+struct PointFormCase {
+    const char* text;
+    std::optional<std::string> meant;
+};
+
+class PointFormTest : public testing::TestWithParam<PointFormCase> {};
+
+TEST_P(PointFormTest, RewritesOnlyNumbersWhoseMeaningIsClear) {
+    EXPECT_EQ(pointForm(GetParam().text), GetParam().meant) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PointFormTest,
+    testing::Values(PointFormCase{"204,5", "204.5"}, PointFormCase{" -0,25 ", "-0.25"},
+                    PointFormCase{"3,5e2", "3.5e2"}, PointFormCase{"1,204.5", "1204.5"},
+                    PointFormCase{"1.204,5", "1204.5"}, PointFormCase{"1,204,567", "1204567"},
+                    PointFormCase{"1,204,567.25", "1204567.25"}, PointFormCase{",5", ".5"},
+                    PointFormCase{"1,204", std::nullopt}, PointFormCase{"-1,204", std::nullopt},
+                    PointFormCase{"12,34,567", std::nullopt},
+                    PointFormCase{"1234,567,890", std::nullopt},
+                    PointFormCase{"1,2,3", std::nullopt}, PointFormCase{"1,204.5,6", std::nullopt},
+                    PointFormCase{"1.204.567,5", "1204567.5"}, PointFormCase{"1.2,5", std::nullopt},
+                    PointFormCase{"204,5abc", std::nullopt}, PointFormCase{"abc,5", std::nullopt},
+                    PointFormCase{"204.5", std::nullopt}, PointFormCase{"", std::nullopt}));
 
 TEST(NumericValue, HexFormsReadOnlyTheirLeadingZero) {
     EXPECT_EQ(numericValue("0x1A"), 0.0);

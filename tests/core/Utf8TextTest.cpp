@@ -48,5 +48,34 @@ INSTANTIATE_TEST_SUITE_P(
                     RepairCase{"\x80x", kFffd + "x"},
                     RepairCase{"\xF0\x9F\x98\x80", "\U0001F600"}));
 
+struct QuoteCase {
+    std::string bytes;
+    std::string shown;
+};
+
+class QuotableTest : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuotableTest, ShowsTextSafelyAndBriefly) {
+    EXPECT_EQ(Utf8Text::quotable(GetParam().bytes, 5), GetParam().shown);
+}
+
+const std::string kEllipsis = "\u2026";
+
+INSTANTIATE_TEST_SUITE_P(Texts, QuotableTest,
+                         testing::Values(QuoteCase{"204.5", "204.5"}, QuoteCase{"", ""},
+                                         QuoteCase{"123456", "12345" + kEllipsis},
+                                         QuoteCase{"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+                                                   "\u00e9\u00e9\u00e9\u00e9\u00e9" + kEllipsis},
+                                         QuoteCase{"a\x1B[2Jb", "a" + kFffd + "[2J" + kEllipsis},
+                                         QuoteCase{"a\rb\nc", "a" + kFffd + "b" + kFffd + "c"},
+                                         QuoteCase{std::string("a\0b", 3), "a" + kFffd + "b"},
+                                         QuoteCase{"a\x7F\u0085b", "a" + kFffd + kFffd + "b"},
+                                         QuoteCase{"\u202E12\u2066\u2028",
+                                                   kFffd + "12" + kFffd + kFffd},
+                                         QuoteCase{"a\xFF"
+                                                   "b",
+                                                   "a" + kFffd + "b"},
+                                         QuoteCase{"\U0001F600ok", "\U0001F600ok"}));
+
 } // namespace
 } // namespace ostrel

@@ -4,13 +4,13 @@
 #include "FuzzCheck.h"
 #include "JsonChecker.h"
 #include "NumberMask.h"
-#include "NumericValue.h"
 #include "Statistics.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kReportLinesBesidesRows = 12;
 constexpr std::size_t kFirstRowLine = 6;
+// A line number, the longest sentence and two quotes of 40 characters of up to 4 bytes each.
+constexpr std::size_t kLongestMessage = 20 + 120 + 2 * 40 * 4;
 constexpr std::string_view kColumnNames[] = {"model",
                                              "aic",
                                              "delta_aic",
@@ -82,18 +84,40 @@ bool isSeparator(char c) {
     return c == '\t' || c == ',';
 }
 
-// For a plain ASCII line the name and the AIC field can be cut by hand.
-void compareWithAsciiLine(std::string_view name, double aic, std::string_view line) {
-    if (!isAscii(line))
-        return;
+// The AIC value is the whole field as the standard converter reads it, so no character of the
+// field went unread. Blanks around the number, carriage returns at its end and a plus sign
+// before it are set aside first, as the converter takes none of them.
+void checkAicIsTheWholeField(std::string_view field, double aic) {
+    const std::size_t last = field.find_last_not_of(" \r");
+    require(last != std::string_view::npos, "an empty AIC field was accepted");
+    field = field.substr(0, last + 1);
+    field.remove_prefix(field.find_first_not_of(' '));
+    if (field.starts_with('+')) {
+        field.remove_prefix(1);
+        require(!field.starts_with('+') && !field.starts_with('-'), "two signs were accepted");
+    }
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    require(end == field.data() + field.size(), "AIC value read from part of its field");
+    // Out of range is only accepted as zero when too small, which strtod tells by giving zero.
+    const bool underflow = ec == std::errc::result_out_of_range && aic == 0.0 &&
+                           std::strtod(std::string(field).c_str(), nullptr) == 0.0;
+    require((ec == std::errc() && value == aic) || underflow,
+            "AIC value differs from its whole field");
+}
+
+// The name and the AIC field cut by hand: after a tab the field runs to the next tab, after a
+// comma to the next tab or comma. Tabs and commas are never part of a longer UTF-8 sequence nor
+// of a repaired byte, so the AIC field can be cut from any line; the name only from an ASCII one.
+void compareWithLine(std::string_view name, double aic, std::string_view line) {
     const auto separator = std::find_if(line.begin(), line.end(), isSeparator);
-    const std::string_view nameField(line.begin(), separator);
-    require(name == nameField.substr(0, kNameLength), "name differs from its field");
     require(separator != line.end(), "a model was read from a line without a separator");
-    const auto aicEnd = std::find_if(separator + 1, line.end(), isSeparator);
-    const NumberScan scan = scanNumber(std::string_view(separator + 1, aicEnd));
-    require(scan.kind == NumberScan::Kind::Number && scan.value == aic,
-            "AIC value differs from its field");
+    if (isAscii(line))
+        require(name == std::string_view(line.begin(), separator).substr(0, kNameLength),
+                "name differs from its field");
+    const auto aicEnd = *separator == '\t' ? std::find(separator + 1, line.end(), '\t')
+                                           : std::find_if(separator + 1, line.end(), isSeparator);
+    checkAicIsTheWholeField(std::string_view(separator + 1, aicEnd), aic);
 }
 
 void checkModel(std::string_view name, double aic) {
@@ -131,7 +155,7 @@ void checkSuccessfulRead(const ModelSet& set, const CheckedLineSource& source,
     require(lines.size() == set.count(), "models do not match the lines read");
     for (std::size_t i = 0; i < set.count(); ++i) {
         checkModel(set.name(i), set.aic(i));
-        compareWithAsciiLine(set.name(i), set.aic(i), lines[i]);
+        compareWithLine(set.name(i), set.aic(i), lines[i]);
     }
 }
 
@@ -139,11 +163,20 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
                   std::optional<std::size_t> count) {
     const std::string message = error.message();
     require(!message.empty(), "a refusal has no message");
+    require(message.size() <= kLongestMessage, "a message is too long to read");
+    require(codePoints(message).has_value(), "a message is not valid UTF-8");
+    require(std::none_of(message.begin(), message.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
+            "a message holds a control character");
     if (error.line > 0)
         require(message.starts_with("Line " + std::to_string(error.line) + " "),
                 "the message does not name the line");
     const bool atLastLine = error.line == source.calls();
     switch (error.kind) {
+    case ReadError::Kind::CommaInAic:
+        require(error.field && error.field->find(',') != std::string::npos,
+                "a field without a comma was refused for one");
+        [[fallthrough]];
     case ReadError::Kind::NoAicValue:
     case ReadError::Kind::AicOutOfRange:
         require(error.line >= 1 && error.line <= source.calls(), "refused line was never read");

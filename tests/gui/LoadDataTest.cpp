@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ControlWnd.h"
 #include "GuiTest.h"
-#include "ModelCount.h"
+#include "Messages.h"
 #include "OstrelVersion.h"
+#include "QtDesktop.h"
 #include "WorkedExampleReport.h"
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <stdexcept>
 
 using ostrel::ControlWnd;
-using ostrel::ModelCount;
 
 // The Load Data button: the count check and its messages, the file dialog, refused files and
 // the report appended to the results area.
@@ -29,6 +30,7 @@ private slots:
     void refusedFileLeavesTheResultsAreaAsItWas_data();
     void refusedFileLeavesTheResultsAreaAsItWas();
     void noLowAicShowsTheThirdMessage();
+    void aQuotedFieldShowsAsTypedNotAsMarkup();
     void workedExampleGivesTheDocumentedRows();
     void countOfTwoReadsTheFirstTwoModels();
     void countOfNinetyNineIsAccepted();
@@ -47,9 +49,9 @@ private:
 
 namespace {
 
-const QString kNoCount = QString::fromUtf8(ModelCount::kNoCountMessage);
-const QString kBadCount = QString::fromUtf8(ModelCount::kBadCountMessage);
-const QString kNoLowAic = QString::fromUtf8(ModelCount::kNoLowAicMessage);
+const QString kNoCount = QString::fromStdString(ostrel::messages::kNoCount.text());
+const QString kBadCount = QString::fromStdString(ostrel::messages::kBadCount.text());
+const QString kNoLowAic = QString::fromStdString(ostrel::messages::kNoLowAic.text());
 const QString kWorkedExample = QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt");
 const QString kNotes = QStringLiteral("earlier report\nkept");
 
@@ -161,6 +163,23 @@ void LoadDataTest::refusedFileLeavesTheResultsAreaAsItWas_data() {
         << "noaic.txt" << QByteArray("A1\t204\r\nA2\tn/a\r\nB1\t206\r\n")
         << "noaic.txt: Line 2 holds no AIC value";
     QTest::newRow("a folder") << "" << QByteArray() << "Cannot open";
+    QTest::newRow("a decimal comma")
+        << "comma.txt" << QByteArray("A1\t204\r\nA2\t204,5\r\nB1\t206\r\n")
+        << "comma.txt: Line 2 holds \"204,5\": write decimal numbers with a point and no "
+           "thousands separator (204.5).";
+    QTest::newRow("a thousands comma")
+        << "thousands.txt" << QByteArray("A1\t1,204.5\r\nA2\t1202\r\nB1\t1206\r\n")
+        << "thousands.txt: Line 1 holds \"1,204.5\": write decimal numbers with a point and no "
+           "thousands separator (1204.5).";
+    QTest::newRow("a thousands blank")
+        << "blank.txt" << QByteArray("A1\t1204\r\nA2\t1 204.5\r\nB1\t1206\r\n")
+        << "blank.txt: Line 2 holds no AIC value (\"1 204.5\"). Check the data.";
+    QTest::newRow("letters after the number")
+        << "typo.txt" << QByteArray("A1\t204\r\nA2\t206\r\nB1\t202abc\r\n")
+        << "typo.txt: Line 3 holds no AIC value (\"202abc\"). Check the data.";
+    QTest::newRow("a hexadecimal number")
+        << "hex.txt" << QByteArray("A1\t0x10\r\nA2\t202\r\nB1\t206\r\n")
+        << "hex.txt: Line 1 holds no AIC value (\"0x10\"). Check the data.";
 }
 
 void LoadDataTest::refusedFileLeavesTheResultsAreaAsItWas() {
@@ -196,6 +215,26 @@ void LoadDataTest::noLowAicShowsTheThirdMessage() {
     QCOMPARE(QApplication::focusWidget(), window->pFld());
     QVERIFY(!window->ResultsFld()->isVisible());
     QCOMPARE(window->ResultsFld()->toPlainText(), QString());
+}
+
+void LoadDataTest::aQuotedFieldShowsAsTypedNotAsMarkup() {
+    const QString message = QStringLiteral("Line 1 holds no AIC value (\"<b>204</b>\").");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    // Answered from inside the box's own event loop; were it missed, the watchdog closes the
+    // box and fails the test.
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            format = box->textFormat();
+            box->accept();
+        }
+    });
+
+    ostrel::QtDesktop().showMessage(nullptr, message);
+
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, message);
 }
 
 void LoadDataTest::workedExampleGivesTheDocumentedRows() {

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "UserMessage.h"
+
+// Every sentence that the window and ostrel-report show about the count and the data, in one
+// table so that both say the same thing for the same fault. A new message is one more row; its
+// {marks} are filled where it is shown (see UserMessage).
+namespace ostrel::messages {
+
+// The count typed in the window; the window's first two messages end in CR LF.
+inline constexpr UserMessage kNoCount{"Please enter the number of models in the set (2-99).\r\n"};
+inline constexpr UserMessage kBadCount{
+    "Please enter a valid number of models in the set (2-99).\r\n"};
+
+// No AIC value lies below the sentinel. ostrel-report follows it with the sentinel itself.
+inline constexpr UserMessage kNoLowAic{"Sorry, can't find low AIC value. Check the data."};
+inline constexpr UserMessage kNoneBelowSentinel{"No AIC value lies below {sentinel}."};
+
+// A line of a model-set file refused: {line} counts from 1, {field} is the AIC field as quoted,
+// {meant} the number the field was taken to mean.
+inline constexpr UserMessage kNoAicValue{"Line {line} holds no AIC value. Check the data."};
+inline constexpr UserMessage kNoAicInField{
+    "Line {line} holds no AIC value (\"{field}\"). Check the data."};
+inline constexpr UserMessage kCommaInAic{"Line {line} holds \"{field}\": write decimal numbers "
+                                         "with a point and no thousands separator ({meant})."};
+inline constexpr UserMessage kUnclearCommaInAic{
+    "Line {line} holds \"{field}\": write decimal numbers with a point and no thousands "
+    "separator."};
+inline constexpr UserMessage kAicOutOfRange{
+    "Line {line} holds an AIC value out of range. Check the data."};
+inline constexpr UserMessage kLineTooLong{"Line {line} is longer than 1 MiB. Check the data."};
+inline constexpr UserMessage kMissingLine{
+    "Line {line} is missing: the file ends before the number of models. Check the data."};
+inline constexpr UserMessage kReadFailed{"Line {line} could not be read from the file."};
+
+// A model-set file refused as a whole: {file} is its name, {reason} the system's words.
+inline constexpr UserMessage kTooFewModels{
+    "The file holds fewer than {fewest} models. Check the data."};
+inline constexpr UserMessage kCannotOpen{"Cannot open \"{file}\": {reason}."};
+inline constexpr UserMessage kIsAFolder{"it is a folder, not a file"};
+inline constexpr UserMessage kOutOfMemory{
+    "Not enough memory: it ran out after {models} models were read."};
+
+// Any message above about a named file.
+inline constexpr UserMessage kInFile{"{file}: {message}"};
+
+} // namespace ostrel::messages
