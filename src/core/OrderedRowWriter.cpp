@@ -36,6 +36,7 @@ public:
             return;
         }
         std::vector<std::jthread> threads;
+        threads.reserve(workers_);
         try {
             for (std::size_t w = 0; w < workers_; ++w)
                 threads.emplace_back([this, w] { work(w); });
@@ -46,7 +47,13 @@ public:
             writeInline(out);
             return;
         }
-        writeInOrder(out);
+        try {
+            writeInOrder(out);
+        } catch (...) {
+            // The workers must not wait for a writer that has gone.
+            stopAll();
+            throw;
+        }
         threads.clear();
         if (failure_)
             std::rethrow_exception(failure_);

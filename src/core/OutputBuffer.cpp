@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputBuffer.h"
 
+#include "ShortestNumber.h"
+
 #include <charconv>
 #include <cstring>
 
 namespace ostrel {
 namespace {
 
-// Longest shortest-form double, "-2.2250738585072014e-308", and any size_t fit.
+// Any size_t fits.
 constexpr std::size_t kNumberBytes = 32;
 
 } // namespace
@@ -34,9 +36,8 @@ void OutputBuffer::append(std::size_t count, char c) {
 }
 
 void OutputBuffer::appendShortest(double value) {
-    char* start = room(kNumberBytes);
-    used_ +=
-        static_cast<std::size_t>(std::to_chars(start, start + kNumberBytes, value).ptr - start);
+    char* start = room(ShortestNumber::kMostBytes);
+    used_ += static_cast<std::size_t>(ShortestNumber::write(start, value) - start);
 }
 
 void OutputBuffer::appendWhole(std::size_t value) {

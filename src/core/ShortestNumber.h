@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace ostrel {
+
+// The shortest text that reads back as the same double, exactly as std::to_chars(first, last,
+// value) writes it: fixed or scientific notation, whichever is shorter, fixed on a tie.
+class ShortestNumber {
+public:
+    // Room enough for any double.
+    static constexpr int kMostBytes = 32;
+
+    // Writes `value` at `first`, which has room for kMostBytes, and returns the end.
+    static char* write(char* first, double value);
+
+    // The same by std::to_chars alone, for checking the faster way above against.
+    static char* writeByLibrary(char* first, double value);
+};
+
+} // namespace ostrel

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ShortestNumber.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+std::string fast(double value) {
+    char text[ShortestNumber::kMostBytes];
+    return std::string(text, ShortestNumber::write(text, value));
+}
+
+std::string library(double value) {
+    char text[ShortestNumber::kMostBytes];
+    return std::string(text, ShortestNumber::writeByLibrary(text, value));
+}
+
+struct WrittenCase {
+    double value;
+    const char* text;
+};
+
+class ShortestNumberCases : public testing::TestWithParam<WrittenCase> {};
+
+// The forms where fixed and scientific notation come close, and values the quick way refuses.
+TEST_P(ShortestNumberCases, WritesTheLibrarysText) {
+    EXPECT_EQ(fast(GetParam().value), GetParam().text);
+    EXPECT_EQ(library(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShortestNumberCases,
+    testing::Values(WrittenCase{204, "204"}, WrittenCase{-12.5, "-12.5"},
+                    WrittenCase{1028.3733, "1028.3733"}, WrittenCase{100000, "1e+05"},
+                    WrittenCase{10000, "10000"}, WrittenCase{1200000, "1200000"},
+                    WrittenCase{12000000, "1.2e+07"}, WrittenCase{-100000, "-1e+05"},
+                    WrittenCase{99999999999.9999, "99999999999.9999"}, WrittenCase{1e11, "1e+11"},
+                    WrittenCase{1.00005, "1.00005"}, WrittenCase{0.5, "0.5"},
+                    WrittenCase{28.373299999999972, "28.373299999999972"}, WrittenCase{1.0, "1"}));
+
+// Families of values, many of each, compared byte for byte with the library.
+struct Family {
+    const char* label;
+    std::function<double(std::mt19937_64&)> draw;
+};
+
+class ShortestNumberFamilies : public testing::TestWithParam<Family> {};
+
+TEST_P(ShortestNumberFamilies, MatchesTheLibraryOnEveryValue) {
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 200'000; ++i) {
+        const double value = GetParam().draw(random);
+        ASSERT_EQ(fast(value), library(value)) << GetParam().label << " " << i;
+    }
+}
+
+double tenThousandths(std::mt19937_64& random, std::uint64_t below) {
+    return static_cast<double>(random() % below) / 10000.0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, ShortestNumberFamilies,
+    testing::Values(Family{"FourDecimalsNearAThousand",
+                           [](std::mt19937_64& r) {
+                               return 1000.0 + tenThousandths(r, 1'000'000);
+                           }},
+                    Family{"FourDecimalsAnyMagnitude",
+                           [](std::mt19937_64& r) {
+                               const std::uint64_t below = std::uint64_t{1} << (r() % 50 + 1);
+                               return (r() % 2 == 0 ? 1.0 : -1.0) * tenThousandths(r, below);
+                           }},
+                    Family{"FewerDecimals",
+                           [](std::mt19937_64& r) {
+                               const double scale[] = {1.0, 10.0, 100.0, 1000.0};
+                               return static_cast<double>(r() % 100'000'000'000) / scale[r() % 4];
+                           }},
+                    Family{"RoundNumbers",
+                           [](std::mt19937_64& r) {
+                               return static_cast<double>(r() % 100 + 1) * std::pow(10.0, r() % 12);
+                           }},
+                    Family{"NearTheEdgesOfTheQuickWay",
+                           [](std::mt19937_64& r) {
+                               const double edges[] = {1.0, 1e5, 1e6, 1e7, 1e10, 1e11};
+                               const double edge = edges[r() % 6];
+                               const int steps = static_cast<int>(r() % 201) - 100;
+                               double value = edge;
+                               for (int s = 0; s < std::abs(steps); ++s)
+                                   value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
+                               return value;
+                           }},
+                    Family{"FiveDecimals",
+                           [](std::mt19937_64& r) {
+                               return static_cast<double>(r() % 10'000'000'000) / 100000.0;
+                           }},
+                    Family{"AnyBits",
+                           [](std::mt19937_64& r) {
+                               double value = 0.0;
+                               do {
+                                   const std::uint64_t bits = r();
+                                   std::memcpy(&value, &bits, sizeof value);
+                               } while (!std::isfinite(value));
+                               return value;
+                           }}),
+    [](const testing::TestParamInfo<Family>& info) { return info.param.label; });
+
+} // namespace
+} // namespace ostrel
