@@ -7,6 +7,8 @@
 namespace ostrel {
 
 void ModelSet::add(std::string_view name, double aic) {
+    if (name.size() > kLongestName)
+        throw std::length_error("a model name of more than 255 bytes");
     hasStatistics_ = false;
     if (count_ % kBlockModels == 0) {
         Block& block = blocks_.emplace_back();

@@ -26,7 +26,10 @@ inline constexpr double kAicSentinel = 99999999999.0;
 // figure accessor throws std::logic_error instead of reading what is not there.
 class ModelSet {
 public:
-    // Adds a model at the end; `name` must be valid UTF-8 of at most 255 bytes.
+    static constexpr std::size_t kLongestName = 255;
+
+    // Adds a model at the end; `name` is valid UTF-8 of at most kLongestName bytes (longer
+    // throws std::length_error).
     void add(std::string_view name, double aic);
     void clear();
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -69,6 +70,8 @@ TEST(ModelSet, IndexesPastTheEndAreRefused) {
     EXPECT_THROW(set.name(2), std::out_of_range);
     EXPECT_THROW(set.aic(2), std::out_of_range);
     EXPECT_EQ(set.best().name, "M2");
+    EXPECT_THROW(set.add(std::string(ModelSet::kLongestName + 1, 'x'), 1), std::length_error);
+    EXPECT_EQ(set.count(), 2u);
 }
 
 // Models are stored in blocks: each keeps its own name and value across block boundaries.
@@ -88,15 +91,23 @@ TEST(ModelSet, ManyModelsKeepTheirNamesAndValues) {
     EXPECT_EQ(set.model(kModels - 1).deltaAic, static_cast<double>(kModels - 1) / 4);
 }
 
-TEST(ModelSet, NamesOfEveryLengthUpToTheLongest) {
-    // Eight four-byte characters: the longest name the reader keeps.
-    std::string longest;
+// Short names lie in a model's own record, longer ones apart: both read back whole, the longest
+// the reader keeps (eight four-byte characters) and the longest a set takes included.
+TEST(ModelSet, NamesOfEveryLengthReadBackWhole) {
+    std::vector<std::string> names;
+    for (std::size_t length = 0; length <= 40; ++length)
+        names.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+    std::string emoji;
     for (int i = 0; i < 8; ++i)
-        longest += "\U0001F600";
-    const ModelSet set = test::namedModelSet({{"", 1}, {"a", 2}, {longest, 3}});
-    EXPECT_EQ(set.name(0), "");
-    EXPECT_EQ(set.name(1), "a");
-    EXPECT_EQ(set.name(2), longest);
+        emoji += "\U0001F600";
+    names.push_back(emoji);
+    names.push_back(std::string(ModelSet::kLongestName, 'z'));
+    ModelSet set;
+    for (const std::string& name : names)
+        set.add(name, 1);
+    ASSERT_EQ(set.count(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(set.name(i), names[i]) << i;
 }
 
 } // namespace
