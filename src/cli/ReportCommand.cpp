@@ -108,7 +108,7 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         err << kProgram << ": " << noLowAic(name) << "\n";
         return kDataRefused;
     }
-    // Every refusal comes before this point, so stdout only ever gets a whole result.
+    // Every refusal of the data comes before this point: stdout gets nothing from refused data.
     try {
         const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
         switch (line.format) {
