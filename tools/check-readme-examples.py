@@ -19,7 +19,7 @@ EXAMPLE = re.compile(r"```sh\n\$ ostrel-report ([^\n]*)\n(.*?)```", re.S)
 
 
 def main() -> int:
-    readme, binary = Path(sys.argv[1]), sys.argv[2]
+    readme, binary = Path(sys.argv[1]), str(Path(sys.argv[2]).resolve())
     examples = EXAMPLE.findall(readme.read_text(encoding="utf-8"))
     if not examples:
         print(f"{readme}: no ostrel-report example found")
