@@ -9,9 +9,10 @@
 namespace ostrel {
 namespace {
 
-// The bits of a double as an unsigned number in the same order as the values (no -0 or NaN).
+// The bits of a double as an unsigned number in the same order as the values (no NaN). Adding
+// +0 turns -0 into 0, which it equals and must tie with.
 std::uint64_t orderedBits(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = std::bit_cast<std::uint64_t>(value + 0.0);
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
