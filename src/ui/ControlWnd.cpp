@@ -219,12 +219,15 @@ void ControlWnd::pFld_Open() {
 
 void ControlWnd::Label1_Open() {
     QFont font = Label1_->font();
-    font.setPointSize(9);
+    font.setPixelSize(9);
     Label1_->setFont(font);
 }
 
+// The platform's default size, or the largest below it at which the whole prompt shows: DejaVu
+// Sans Bold at its default 12 px needs 174 px for the prompt, its field has room for 161.
 void ControlWnd::TextField1_Open() {
-    TextField1_->setFont(systemFont(0, true));
+    TextField1_->setFont(
+        fittingFont(systemFont(0, true), TextField1_->text(), textRoom(*TextField1_)));
 }
 
 void ControlWnd::AddMenuHandlers() {
