@@ -25,8 +25,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # no __pycache__ in the source folder
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from run_e2e import (  # noqa: E402
-    Session, centre_of, check_about_window, load_worked_example, log, tool, wait_for_main_window)
-from virtual_display import VirtualDisplay, wait_until  # noqa: E402
+    Failure, Session, centre_of, check_about_window, load_worked_example, log, tool,
+    wait_for_main_window)
+from virtual_display import TimedOut, VirtualDisplay, wait_until  # noqa: E402
 
 INFORMATION_BUTTON = (554, 531, 100, 50)
 EXAMPLE = os.path.join(ROOT, "examples", "worked-example.txt")
@@ -72,6 +73,6 @@ def main(arguments):
 if __name__ == "__main__":
     try:
         sys.exit(main(sys.argv[1:]))
-    except subprocess.SubprocessError as error:
+    except (Failure, TimedOut, subprocess.SubprocessError) as error:
         print(f"make-screenshots: {error}", file=sys.stderr)
         sys.exit(1)

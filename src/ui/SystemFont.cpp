@@ -11,8 +11,8 @@ namespace ostrel {
 // The window layouts were drawn on a platform where one point was one pixel, so their sizes are
 // taken as pixel sizes. Taken as points (16 px for 12 at 96 dpi) they would wrap every
 // 50-character rule of the report: in DejaVu Sans, the usual Linux UI font, the rule measures
-// 670 px against about 570 px of room in the results area, and 502 px at 12 px. The family
-// stays the platform's own, so the windows look native; only its size changes.
+// 670 px against the results area's 576 px of room, and 502 px at 12 px. The family stays the
+// platform's own, so the windows look native; only the reading of the sizes changes.
 QFont systemFont(int size, bool bold) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     if (size > 0)
