@@ -114,6 +114,19 @@ def check_references(lines, problems):
             problems.append(f"line {later_line}: reference out of order (should come before line {earlier_line})")
 
 
+def check_citations(lines, problems):
+    """Every listed work is cited in the text above the list: its first author's surname,
+    followed within the same sentence by its year."""
+    body = "\n".join(lines[:BULLET_LINE - 1])
+    for number in REFERENCE_LINES:
+        match = REFERENCE_PATTERN.match(lines[number - 1])
+        if not match:
+            continue  # reported by check_references
+        surname = match.group(1).split(",")[0]
+        if not re.search(rf"{re.escape(surname)}\b[^.\n]*?\b{match.group(2)}\b", body):
+            problems.append(f"line {number}: {surname} ({match.group(2)}) is never cited in the text")
+
+
 def check_evidence_table(lines, problems):
     for number in EVIDENCE_ROWS:
         fields = lines[number - 1].split("\t\t")
@@ -159,6 +172,7 @@ def main():
             check_special_lines(lines, problems)
             check_layout(lines, problems)
             check_references(lines, problems)
+            check_citations(lines, problems)
             check_evidence_table(lines, problems)
             check_example(lines, problems)
     if problems:

@@ -20,13 +20,23 @@ const QHash<QString, const char*>& commandSlots() {
     return commandSlot;
 }
 
+bool isReadOnly(const QWidget* target) {
+    if (const auto* field = qobject_cast<const QLineEdit*>(target))
+        return field->isReadOnly();
+    return qobject_cast<const QTextEdit*>(target)->isReadOnly();
+}
+
+// A read-only control, such as the main window's prompt, may be copied from, never changed.
+bool changesText(const QString& itemName) {
+    return itemName != QStringLiteral("EditCopy") && itemName != QStringLiteral("EditSelectAll");
+}
+
 void deleteSelection(QWidget* target) {
     if (auto* field = qobject_cast<QLineEdit*>(target)) {
-        if (field->hasSelectedText() && !field->isReadOnly())
+        if (field->hasSelectedText())
             field->del();
     } else if (auto* area = qobject_cast<QTextEdit*>(target)) {
-        if (!area->isReadOnly())
-            area->textCursor().removeSelectedText();
+        area->textCursor().removeSelectedText();
     }
 }
 
@@ -39,6 +49,8 @@ bool EditCommands::isEditCommand(const QString& itemName) {
 bool EditCommands::apply(const QString& itemName, QWidget* target) {
     if (!qobject_cast<QLineEdit*>(target) && !qobject_cast<QTextEdit*>(target))
         return false;
+    if (changesText(itemName) && isReadOnly(target))
+        return true;
     if (itemName == kDeleteItem) {
         deleteSelection(target);
         return true;

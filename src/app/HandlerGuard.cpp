@@ -7,9 +7,8 @@
 #include <QString>
 
 namespace ostrel {
-namespace {
 
-QString describe(std::exception_ptr error) {
+QString HandlerGuard::describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& exception) {
@@ -18,8 +17,6 @@ QString describe(std::exception_ptr error) {
         return QStringLiteral("an error of unknown kind");
     }
 }
-
-} // namespace
 
 void HandlerGuard::report(std::exception_ptr error) {
     const QString text = QStringLiteral("An unexpected error stopped the last action:\n%1\n\n"

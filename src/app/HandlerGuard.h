@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <utility>
 
@@ -23,6 +24,8 @@ public:
     }
 
     static void report(std::exception_ptr error);
+    // What `error` says about itself, for a message.
+    static QString describe(std::exception_ptr error);
 };
 
 } // namespace ostrel

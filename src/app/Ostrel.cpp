@@ -3,10 +3,28 @@
 
 #include "OstrelVersion.h"
 
+#include <QIcon>
+
 namespace ostrel {
+
+namespace {
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(
+            QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(Ostrel::kDesktopFileName),
+            QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 Ostrel::Ostrel(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(programIcon());
+    // Lets the Linux shell match the running windows to the menu entry of that name.
+    setDesktopFileName(kDesktopFileName);
 }
 
 Ostrel* Ostrel::instance() {

@@ -16,6 +16,9 @@ class Ostrel : public QApplication {
     Q_OBJECT
 
 public:
+    // The name of the program's menu entry (a .desktop file) and of its icons.
+    static inline const QString kDesktopFileName = QStringLiteral("io.github.ostrel.Ostrel");
+
     Ostrel(int& argc, char** argv);
 
     // The running application object, or nullptr outside an Ostrel process.

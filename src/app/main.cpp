@@ -3,16 +3,19 @@
 #include "FileTypes1.h"
 #include "MenuBar1.h"
 #include "Ostrel.h"
+#include "QuitSignals.h"
+#include "StartUp.h"
 
-// Command-line arguments have no effect: Qt takes its own options from them, and the program
-// reads none. High-resolution display support needs no switch: Qt 6 always scales per monitor.
-int main(int argc, char* argv[]) {
+// The program reads no command-line argument (see StartUp::makeApplication). High-resolution
+// display support needs no switch: Qt 6 always scales per monitor.
+int main(int, char* argv[]) {
     ostrel::FileTypes1::instance();
-
-    ostrel::Ostrel application(argc, argv);
-    application.applyVersionData(ostrel::Ostrel::programVersion());
-    application.setMenuBar(&ostrel::MenuBar1::instance());
-
-    ostrel::AboutWnd::instance();
-    return application.exec();
+    const std::unique_ptr<ostrel::Ostrel> application = ostrel::StartUp::makeApplication(argv[0]);
+    return ostrel::StartUp::runGuarded([&application] {
+        application->applyVersionData(ostrel::Ostrel::programVersion());
+        application->setMenuBar(&ostrel::MenuBar1::instance());
+        ostrel::QuitSignals::install(application.get());
+        ostrel::AboutWnd::instance();
+        return application->exec();
+    });
 }

@@ -24,13 +24,17 @@
 #include "helpWnd.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
+#include <algorithm>
 #include <variant>
 
 namespace ostrel {
@@ -159,6 +163,7 @@ void ControlWnd::createResultsArea() {
     ResultsFld_->setFocusPolicy(Qt::ClickFocus);
     ResultsFld_->setVisible(false);
     ResultsFld_->installEventFilter(this);
+    ResultsFld_->viewport()->installEventFilter(this);
 }
 
 void ControlWnd::createCreditLine() {
@@ -220,12 +225,15 @@ void ControlWnd::pFld_Open() {
 
 void ControlWnd::Label1_Open() {
     QFont font = Label1_->font();
-    font.setPointSize(9);
+    font.setPixelSize(9);
     Label1_->setFont(font);
 }
 
+// The platform's default size, or the largest below it at which the whole prompt shows: DejaVu
+// Sans Bold at its default 12 px needs 174 px for the prompt, its field has room for 161.
 void ControlWnd::TextField1_Open() {
-    TextField1_->setFont(systemFont(0, true));
+    TextField1_->setFont(
+        fittingFont(systemFont(0, true), TextField1_->text(), textRoom(*TextField1_)));
 }
 
 void ControlWnd::AddMenuHandlers() {
@@ -236,25 +244,48 @@ void ControlWnd::AddMenuHandlers() {
 }
 
 bool ControlWnd::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != pFld_ && watched != ResultsFld_)
+    // A drop lands on the results area's viewport, the part of it that shows the text.
+    QObject* control = watched == ResultsFld_->viewport() ? ResultsFld_ : watched;
+    if (control != pFld_ && control != ResultsFld_)
         return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride &&
-        MenuBar1::instance().ownsShortcut(*static_cast<QKeyEvent*>(event))) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
         // Left unclaimed, the key goes to the menu item with that shortcut, not to the filters.
+        if (!MenuBar1::instance().ownsShortcut(*static_cast<QKeyEvent*>(event)))
+            return false;
         event->ignore();
         return true;
+    case QEvent::KeyPress:
+        return filterKey(control, *static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod:
+        return filterText(control, static_cast<QInputMethodEvent*>(event)->commitString());
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!filterText(control, drop->mimeData()->text()))
+            return false;
+        drop->ignore();
+        return true;
     }
-    if (event->type() == QEvent::KeyPress)
-        return filterKey(watched, *static_cast<QKeyEvent*>(event));
-    return false;
+    default:
+        return false;
+    }
 }
 
 bool ControlWnd::filterKey(QObject* control, const QKeyEvent& key) {
     const std::optional<int> code = keyCode(key);
-    if (!code)
-        return false;
+    return code && filterCode(control, *code);
+}
+
+// Text that arrives whole, committed by an input method or dropped, is judged character by
+// character as if typed; the first refused character refuses all of it.
+bool ControlWnd::filterText(QObject* control, const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [&](QChar character) { return filterCode(control, character.unicode()); });
+}
+
+bool ControlWnd::filterCode(QObject* control, int code) {
     return HandlerGuard::run(
-        [&] { return control == pFld_ ? pFld_KeyDown(*code) : ResultsFld_KeyDown(*code); });
+        [&] { return control == pFld_ ? pFld_KeyDown(code) : ResultsFld_KeyDown(code); });
 }
 
 bool ControlWnd::pFld_KeyDown(int key) {

@@ -83,6 +83,8 @@ private:
     void Event_Close();
 
     bool filterKey(QObject* control, const QKeyEvent& key);
+    bool filterText(QObject* control, const QString& text);
+    bool filterCode(QObject* control, int code);
     std::optional<std::size_t> checkedCount();
     std::optional<std::filesystem::path> chosenModelFile();
     bool readModels(const std::filesystem::path& file, std::size_t count, ModelSet& set);

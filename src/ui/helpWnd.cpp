@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QScreen>
 #include <QTextCursor>
@@ -100,6 +101,17 @@ void helpWnd::EditField1_Open() {
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     title.mergeCharFormat(bold);
+    alignEvidenceRatioTable();
+}
+
+// The evidence-ratio table puts one tab after its heading "∆AIC" and two after each
+// difference. With the tab stop between the widest difference and the heading, both reach the
+// second stop, so the ratios start under "Evidence Ratio".
+void helpWnd::alignEvidenceRatioTable() {
+    const QFontMetricsF metrics(EditField1_->font());
+    const qreal heading = metrics.horizontalAdvance(QStringLiteral("\u2206AIC"));
+    const qreal widestDifference = metrics.horizontalAdvance(QStringLiteral("50"));
+    EditField1_->setTabStopDistance((heading + widestDifference) / 2);
 }
 
 void helpWnd::AddMenuHandlers() {

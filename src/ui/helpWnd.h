@@ -41,6 +41,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void EditField1_Open();
+    void alignEvidenceRatioTable();
 
     ContentArea* content_ = nullptr;
     QTextEdit* EditField1_ = nullptr;

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test of the real desktop program on a private Xvfb display, driven as a user
-would: the About window, the main window after 4 s, 5 typed into the count field, Load Data,
-the worked example chosen in the open-file dialog, Select All and Copy in the results area,
-the copied report compared with the expected rows, then the window closed and exit status 0.
+would: the About window, the main window after 4 s with its icon and window class, 5 typed
+into the count field, Load Data, the worked example chosen in the open-file dialog, Select All
+and Copy in the results area, the copied report compared with the expected rows; Load Data
+again with a file the program refuses (a message box, the results area unchanged); then the
+window closed and exit status 0.
 
 usage: run_e2e.py OSTREL OSTREL_REPORT EXAMPLE_FILE
 
@@ -45,6 +47,18 @@ MWM_HINTS_DECORATIONS = 0x2
 MWM_TITLE_BAR_DECORATIONS = 0x8 | 0x10 | 0x20 | 0x40  # title, menu, minimize, maximize
 
 REQUIRED_TOOLS = ("Xvfb", "xdotool", "xclip", "xprop")
+
+# A header line where the first model should be: refused whether or not the reader looks at more
+# than the start of the AIC field.
+REFUSED_FILE_TEXT = "model\tAIC\r\nA1\t204\r\nA2\t202\r\nB1\t206\r\nB2\t206\r\nC1\t214\r\n"
+
+# The file dialog's completion list may take the first Return for itself and leave the dialog
+# open; then Return is pressed again, at most this often, each after this long.
+RETURN_TRIES = 3
+DIALOG_CLOSE_WAIT_S = 5.0
+
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
+                             "linux", "io.github.ostrel.Ostrel.desktop")
 
 
 class Failure(Exception):
@@ -188,25 +202,104 @@ def wait_for_main_window(session, about):
     return main, height - MAIN_CONTENT_SIZE[1]
 
 
+def check_window_identity(session, main):
+    """The window carries the program's icon, and its window class is the menu entry's
+    StartupWMClass, by which the Linux shell matches the two."""
+    with open(DESKTOP_ENTRY, encoding="utf-8") as entry:
+        wm_class = next(line.split("=", 1)[1].strip() for line in entry
+                        if line.startswith("StartupWMClass="))
+    value = session.property_value(main, "WM_CLASS")
+    expect(value is not None and value.split(", ")[-1].strip('"') == wm_class,
+           f"WM_CLASS {value} does not end in the menu entry's StartupWMClass {wm_class!r}")
+    expect(session.property_value(main, "_NET_WM_ICON") is not None,
+           "the main window carries no icon (_NET_WM_ICON)")
+    log(f"window class {value}, icon present")
+
+
+def new_windows(session, main):
+    return [window for window in session.visible_windows() if window != main]
+
+
+def choose_in_file_dialog(session, main, path):
+    dialog = wait_until("the open-file dialog", 20, lambda: new_windows(session, main))[0]
+    log(f"dialog: {session.describe(dialog)}")
+    session.focus(dialog)
+    session.type_text(path)
+    for attempt in range(1, RETURN_TRIES + 1):
+        # Only while the dialog is open: a Return in the main window's count field would empty
+        # the results area.
+        if dialog not in session.visible_windows():
+            break
+        session.key("Return")
+        try:
+            wait_until("the open-file dialog to close", DIALOG_CLOSE_WAIT_S,
+                       lambda: dialog not in session.visible_windows())
+            break
+        except TimedOut:
+            log(f"the dialog is still open after Return {attempt} (completion list?)")
+    else:
+        raise Failure(f"the open-file dialog stayed open after {RETURN_TRIES} Returns")
+
+
 def load_worked_example(session, main, content_top, example):
     session.focus(main)
     session.click(main, *centre_of(COUNT_FIELD, content_top))
     session.type_text("5")
     session.click(main, *centre_of(LOAD_DATA_BUTTON, content_top))
+    choose_in_file_dialog(session, main, example)
+    wait_for_main_window_alone(session, main, "the dialog")
 
-    def new_window():
-        return [window for window in session.visible_windows() if window != main]
 
-    dialog = wait_until("the open-file dialog", 20, new_window)[0]
-    log(f"dialog: {session.describe(dialog)}")
-    session.focus(dialog)
-    session.type_text(example)
+def load_refused_file(session, main, content_top, refused_file):
+    """Load Data again (the count field still holds 5) with a file the program refuses."""
+    session.focus(main)
+    session.click(main, *centre_of(LOAD_DATA_BUTTON, content_top))
+    choose_in_file_dialog(session, main, refused_file)
+    # X tools cannot read a Qt message box's text (the GUI tests check it); the box is told
+    # apart from the dialog's completion list and other passing windows as an untitled dialog
+    # of the main window.
+    box = wait_until("the message box", 20, lambda: message_box_of(session, main))
+    log(f"message box: {session.describe(box)}")
+    session.focus(box)
     session.key("Return")
-    wait_until("the open-file dialog to close", 20,
-               lambda: dialog not in session.visible_windows())
-    remaining = session.visible_windows()
-    expect(remaining == [main],
-           f"after the dialog, windows {[session.describe(w) for w in remaining]} are open")
+    wait_until("the message box to close", 20, lambda: box not in session.visible_windows())
+    wait_for_main_window_alone(session, main, "the message")
+
+
+def wait_for_main_window_alone(session, main, after):
+    """A closing dialog's completion list may outlive it by a moment; anything else left open
+    fails."""
+    try:
+        wait_until(f"only the main window after {after}", 10,
+                   lambda: session.visible_windows() == [main])
+    except TimedOut:
+        raise Failure(f"after {after}, windows {session.visible_windows()} are open "
+                      f"besides the main window {main}") from None
+
+
+def set_clipboard(text):
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text.encode("utf-8"),
+                   check=True, timeout=10)
+
+
+def message_box_of(session, main):
+    for window in new_windows(session, main):
+        try:
+            kind = tool("xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE")
+            transient_for = tool("xprop", "-id", str(window), "WM_TRANSIENT_FOR")
+            title = session.title(window)
+        except Failure:
+            continue  # gone meanwhile
+        if ("_NET_WM_WINDOW_TYPE_DIALOG" in kind and title == "" and "#" in transient_for
+                and int(transient_for.split("#")[-1].strip(), 16) == main):
+            return window
+    return None
+
+
+def read_clipboard():
+    completed = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
+                               capture_output=True, timeout=10)
+    return completed.stdout.decode("utf-8") if completed.returncode == 0 else ""
 
 
 def copy_results(session, main, content_top):
@@ -215,9 +308,7 @@ def copy_results(session, main, content_top):
     session.key("ctrl+c")
 
     def clipboard_report():
-        completed = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
-                                   capture_output=True, timeout=10)
-        text = completed.stdout.decode("utf-8") if completed.returncode == 0 else ""
+        text = read_clipboard()
         return text if "Model" in text else None
 
     return wait_until("the report on the clipboard", 15, clipboard_report, interval=0.1)
@@ -265,10 +356,19 @@ def run(program, report_program, example, work_dir):
         try:
             about = check_about_window(session)
             main, content_top = wait_for_main_window(session, about)
+            check_window_identity(session, main)
             load_worked_example(session, main, content_top, example)
             copied = copy_results(session, main, content_top)
             check_copied_report(copied, reference_report)
             log("the copied report matches: five model rows and the rest of the report")
+            refused_file = os.path.join(scratch_dir, "header-line.txt")
+            with open(refused_file, "w", encoding="utf-8", newline="") as refused:
+                refused.write(REFUSED_FILE_TEXT)
+            load_refused_file(session, main, content_top, refused_file)
+            set_clipboard("")
+            expect(copy_results(session, main, content_top) == copied,
+                   "the results area changed when a file was refused")
+            log("the refused file left the results area as it was")
             close_and_check_exit(session, main)
         except Exception as error:
             try:

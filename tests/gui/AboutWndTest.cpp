@@ -24,7 +24,7 @@ class AboutWndTest : public ostrel::test::GuiTest {
 private slots:
     void windowIsAWhiteFrameWithoutTitleBarButtons();
     void logoAndNoticeStandInCreationOrder();
-    void noticeIsGreySystemTextAtNinePoints();
+    void noticeIsGreySystemTextAtNinePixels();
     void timerIsOneShotAtFourThousandMilliseconds();
     void timerGivesWayToTheMainWindow();
     void pressOrKeyGivesWayAtOnce_data();
@@ -77,7 +77,7 @@ void AboutWndTest::logoAndNoticeStandInCreationOrder() {
     QCOMPARE(about->Canvas2()->backdrop().cacheKey(), ostrel::Ostrel256().cacheKey());
 }
 
-void AboutWndTest::noticeIsGreySystemTextAtNinePoints() {
+void AboutWndTest::noticeIsGreySystemTextAtNinePixels() {
     const QLabel* notice = AboutWnd::instance()->StaticText2();
 
     QCOMPARE(notice->text(), QString::fromUtf8(ostrel::kCopyrightNotice));
@@ -88,8 +88,14 @@ void AboutWndTest::noticeIsGreySystemTextAtNinePoints() {
     QCOMPARE(notice->textInteractionFlags(), Qt::NoTextInteraction);
     QCOMPARE(notice->font().family(),
              QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    QCOMPARE(notice->font().pointSize(), 9);
+    QCOMPARE(notice->font().pixelSize(), 9);
     QVERIFY(!notice->font().bold());
+    // One whole line inside the label's 258 by 15 pixels.
+    const QFontMetrics metrics(notice->font());
+    qInfo("notice: %d px wide, %d px high", metrics.horizontalAdvance(notice->text()),
+          metrics.height());
+    QVERIFY(metrics.horizontalAdvance(notice->text()) <= notice->width());
+    QVERIFY(metrics.height() <= notice->height());
 }
 
 void AboutWndTest::timerIsOneShotAtFourThousandMilliseconds() {

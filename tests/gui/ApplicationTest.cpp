@@ -6,7 +6,10 @@
 #include "MenuBar1.h"
 #include "Ostrel.h"
 #include "OstrelVersion.h"
+#include "StartUp.h"
+#include "helpWnd.h"
 
+#include <QIcon>
 #include <QMenuBar>
 #include <stdexcept>
 
@@ -26,6 +29,9 @@ private slots:
     void errorEscapingAMenuHandlerIsReported_data();
     void errorEscapingAMenuHandlerIsReported();
     void handlersGoAwayWithTheirWindow();
+    void everyWindowShowsTheProgramIcon();
+    void errorDuringStartUpIsShownAndEndsWithStatusOne_data();
+    void errorDuringStartUpIsShownAndEndsWithStatusOne();
 };
 
 void ApplicationTest::applicationObjectCarriesVersionTwoPointOne() {
@@ -119,6 +125,50 @@ void ApplicationTest::handlersGoAwayWithTheirWindow() {
     QWidget second;
     QVERIFY(!MenuBar1::instance().dispatch(QStringLiteral("ControlItem"), &second));
     QCOMPARE(calls, 1);
+}
+
+void ApplicationTest::everyWindowShowsTheProgramIcon() {
+    const QIcon icon = QApplication::windowIcon();
+    QList<QSize> sizes;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        sizes << QSize(size, size);
+
+    QCOMPARE(icon.availableSizes(), sizes);
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.ostrel.Ostrel"));
+    const QImage shown = icon.pixmap(QSize(48, 48)).toImage();
+    const QImage bundled(
+        QStringLiteral(OSTREL_ICONS_DIR "/48x48/apps/io.github.ostrel.Ostrel.png"));
+    QVERIFY(!bundled.isNull());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             bundled.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    for (QWidget* window : std::initializer_list<QWidget*>{ostrel::AboutWnd::instance(),
+                                                           ostrel::ControlWnd::instance(),
+                                                           ostrel::helpWnd::instance()})
+        QCOMPARE(window->windowIcon().cacheKey(), icon.cacheKey());
+}
+
+void ApplicationTest::errorDuringStartUpIsShownAndEndsWithStatusOne_data() {
+    QTest::addColumn<bool>("standardException");
+    QTest::addColumn<QString>("expectedDetail");
+    QTest::newRow("standard exception") << true << "the menu bar could not be built";
+    QTest::newRow("anything else thrown") << false << "unknown kind";
+}
+
+void ApplicationTest::errorDuringStartUpIsShownAndEndsWithStatusOne() {
+    QFETCH(bool, standardException);
+    QFETCH(QString, expectedDetail);
+
+    const int status = ostrel::StartUp::runGuarded([standardException]() -> int {
+        if (standardException)
+            throw std::runtime_error("the menu bar could not be built");
+        throw 42;
+    });
+
+    QCOMPARE(status, 1);
+    const QStringList messages = desktop().takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(expectedDetail), qPrintable(messages.first()));
+    QCOMPARE(ostrel::StartUp::runGuarded([] { return 0; }), 0);
 }
 
 OSTREL_GUI_TEST_MAIN(ApplicationTest)

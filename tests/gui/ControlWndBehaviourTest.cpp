@@ -4,7 +4,9 @@
 #include "GuiTest.h"
 #include "helpWnd.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -26,6 +28,8 @@ private slots:
     void keysTypedIntoTheCountField();
     void keysTypedIntoTheResultsArea_data();
     void keysTypedIntoTheResultsArea();
+    void textThatBypassesKeyPressesIsFiltered_data();
+    void textThatBypassesKeyPressesIsFiltered();
     void clearEmptiesAndHidesOnMouseDown();
     void clearInAFreshWindowOnlyMovesTheFocus();
     void informationPressedTwiceShowsOneWindowInFront();
@@ -276,6 +280,71 @@ void ControlWndBehaviourTest::keysTypedIntoTheResultsArea() {
     QCOMPARE(desktop().takeBeeps(), expectedBeeps);
     if (expectedBeeps > 0)
         QCOMPARE(area->textCursor().position(), 1);
+}
+
+void ControlWndBehaviourTest::textThatBypassesKeyPressesIsFiltered_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("expectedBeeps");
+
+    // The count field starts empty, the results area with "ab"; input is committed at the end.
+    for (const bool dropped : {false, true}) {
+        const char* way = dropped ? "dropped" : "input method";
+        QTest::addRow("pFld, %s digits", way) << "pFld" << dropped << "42"
+                                              << "42" << 0;
+        QTest::addRow("pFld, %s accented letter", way)
+            << "pFld" << dropped << QStringLiteral("\u00e9") << "" << 1;
+        QTest::addRow("pFld, %s digit and minus", way) << "pFld" << dropped << "4-"
+                                                       << "" << 1;
+        QTest::addRow("ResultsFld, %s letters", way) << "ResultsFld" << dropped << "cd"
+                                                     << "abcd" << 0;
+        QTest::addRow("ResultsFld, %s dead-key letter", way)
+            << "ResultsFld" << dropped << QStringLiteral("\u00ea") << "ab" << 1;
+        QTest::addRow("ResultsFld, %s comma", way) << "ResultsFld" << dropped << "c,d"
+                                                   << "ab" << 1;
+    }
+}
+
+void ControlWndBehaviourTest::textThatBypassesKeyPressesIsFiltered() {
+    QFETCH(QString, target);
+    QFETCH(bool, dropped);
+    QFETCH(QString, text);
+    QFETCH(QString, expectedText);
+    QFETCH(int, expectedBeeps);
+    ControlWnd* window = windowShowingAReport();
+    QVERIFY(activate(window));
+    const bool inField = target == QStringLiteral("pFld");
+    if (!inField)
+        window->ResultsFld()->setPlainText(QStringLiteral("ab"));
+    QWidget* control = inField ? static_cast<QWidget*>(window->pFld()) : window->ResultsFld();
+    control->setFocus();
+    QMetaObject::invokeMethod(control, "end", Q_ARG(bool, false));
+    if (!inField)
+        window->ResultsFld()->moveCursor(QTextCursor::End);
+
+    if (dropped) {
+        QMimeData data;
+        data.setText(text);
+        QWidget* receiver = inField ? control : window->ResultsFld()->viewport();
+        const QPointF end(receiver->width() - 2, receiver->height() - 2);
+        // Qt hands a drop to the control that took the drag when it entered.
+        QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(receiver, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(receiver, &drop);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(control, &commit);
+    }
+
+    QCOMPARE(inField ? window->pFld()->text() : window->ResultsFld()->toPlainText(), expectedText);
+    QCOMPARE(desktop().takeBeeps(), expectedBeeps);
+    // As with typed keys, whatever reaches the count field empties the results area.
+    if (inField)
+        QCOMPARE(window->ResultsFld()->toPlainText(), QString());
 }
 
 void ControlWndBehaviourTest::clearEmptiesAndHidesOnMouseDown() {

@@ -5,13 +5,18 @@
 #include "GuiTest.h"
 #include "OstrelVersion.h"
 #include "RoundRectangle.h"
+#include "WorkedExampleReport.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using ostrel::ControlWnd;
 
@@ -27,6 +32,10 @@ private slots:
     void titlePictureLiesOverTheCreditLine();
     void fontsAfterTheOpenHandlers_data();
     void fontsAfterTheOpenHandlers();
+    void promptShowsWhole();
+    void reportLinesFitTheResultsArea();
+    void captionsAreNotClipped_data();
+    void captionsAreNotClipped();
     void textsAtStart();
     void coloursOfTextsAndBackgrounds();
     void onlyTheResultsAreaIsHidden();
@@ -123,31 +132,104 @@ void ControlWndLayoutTest::titlePictureLiesOverTheCreditLine() {
 
 void ControlWndLayoutTest::fontsAfterTheOpenHandlers_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
 
-    const int defaultSize = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSize();
+    // The layout's sizes are pixel sizes; the prompt's size is checked by promptShowsWhole.
     QTest::newRow("pFld") << "pFld" << 12 << false;
     QTest::newRow("clearBtn") << "clearBtn" << 12 << false;
     QTest::newRow("helpBtn") << "helpBtn" << 12 << false;
     QTest::newRow("calcBtn") << "calcBtn" << 12 << false;
     QTest::newRow("ResultsFld") << "ResultsFld" << 12 << false;
     QTest::newRow("Label1, 9 after opening") << "Label1" << 9 << false;
-    QTest::newRow("TextField1, default size after opening") << "TextField1" << defaultSize << true;
+    QTest::newRow("TextField1, bold after opening") << "TextField1" << -1 << true;
 }
 
 void ControlWndLayoutTest::fontsAfterTheOpenHandlers() {
     QFETCH(QString, name);
-    QFETCH(int, pointSize);
+    QFETCH(int, pixelSize);
     QFETCH(bool, bold);
 
     const QFont font = control(ControlWnd::instance(), qPrintable(name))->font();
 
     QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    QCOMPARE(font.pointSize(), pointSize);
+    if (pixelSize > 0)
+        QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QVERIFY(!font.italic());
     QVERIFY(!font.underline());
+}
+
+void ControlWndLayoutTest::promptShowsWhole() {
+    const QLineEdit* prompt = ControlWnd::instance()->TextField1();
+    const int defaultSize =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pixelSize();
+    const int size = QFontInfo(prompt->font()).pixelSize();
+    // Qt draws a line edit's text 2 px in from either side and keeps 1 px for the cursor.
+    const int room = prompt->contentsRect().width() - 2 * 2 - 1;
+    const auto width = [&](int pixels) {
+        QFont font = prompt->font();
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(prompt->text());
+    };
+
+    qInfo("prompt: %d px wide at %d px (default %d px), room %d px", width(size), size, defaultSize,
+          room);
+    QVERIFY(width(size) <= room);
+    // The default size, unless the prompt would not fit at it; then the largest that fits.
+    QVERIFY(size <= defaultSize);
+    QVERIFY(size == defaultSize || width(size + 1) > room);
+}
+
+void ControlWndLayoutTest::reportLinesFitTheResultsArea() {
+    ControlWnd* window = ControlWnd::instance();
+    QVERIFY(activate(window));
+    window->pFld()->setText(QStringLiteral("5"));
+    desktop().answerFileDialog(QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt"));
+    QTest::mouseClick(window->calcBtn(), Qt::LeftButton);
+    QTextEdit* area = window->ResultsFld();
+    QVERIFY(area->isVisible());
+    const QFontMetrics metrics(area->font());
+    const int room = area->viewport()->width() - 2 * int(area->document()->documentMargin());
+
+    int widest = 0;
+    for (QTextBlock line = area->document()->begin(); line.isValid(); line = line.next()) {
+        // Blanks at a line's end never wrap it.
+        const QString text = line.text().trimmed();
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+        QVERIFY2(line.layout()->lineCount() == 1, qPrintable(text));
+    }
+    int widestRow = 0;
+    for (const std::string& row : ostrel::test::workedExampleRows())
+        widestRow =
+            std::max(widestRow, metrics.horizontalAdvance(QString::fromStdString(row).trimmed()));
+    qInfo("rule: %d px, widest model row: %d px, widest line: %d px, room: %d px",
+          metrics.horizontalAdvance(QString(50, u'=')), widestRow, widest, room);
+}
+
+void ControlWndLayoutTest::captionsAreNotClipped_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("clearBtn") << "clearBtn";
+    QTest::newRow("helpBtn") << "helpBtn";
+    QTest::newRow("calcBtn") << "calcBtn";
+    QTest::newRow("Label1") << "Label1";
+}
+
+void ControlWndLayoutTest::captionsAreNotClipped() {
+    QFETCH(QString, name);
+    const QWidget* widget = control(ControlWnd::instance(), qPrintable(name));
+    const auto* button = qobject_cast<const QPushButton*>(widget);
+    const QString text = button ? button->text() : qobject_cast<const QLabel*>(widget)->text();
+    const QFontMetrics metrics(widget->font());
+    int room = widget->contentsRect().width();
+    if (button)
+        room -= 2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin);
+
+    qInfo("%s: %d px wide, %d px high; room %d by %d px", qPrintable(name),
+          metrics.horizontalAdvance(text), metrics.height(), room, widget->height());
+    QVERIFY(metrics.horizontalAdvance(text) <= room);
+    QVERIFY(metrics.height() <= widget->height());
 }
 
 void ControlWndLayoutTest::textsAtStart() {

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using ostrel::helpWnd;
@@ -24,6 +25,7 @@ private slots:
     void showsTheHelpTextAsItsLines();
     void onlyTheTitleIsBoldAndAllTextIsAtTheDefaultSize();
     void tabInsertsNoTabCharacter();
+    void evidenceRatiosStartUnderTheirHeading();
     void closingItLeavesTheProgramRunning();
 };
 
@@ -112,6 +114,34 @@ void HelpWndTest::onlyTheTitleIsBoldAndAllTextIsAtTheDefaultSize() {
         }
     }
     QCOMPARE(boldCharacters, 6);
+}
+
+void HelpWndTest::evidenceRatiosStartUnderTheirHeading() {
+    helpWnd* window = helpWnd::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextEdit* area = window->EditField1();
+    const auto xAfterLastTab = [area](const QTextBlock& line) {
+        QTextCursor cursor(line);
+        cursor.setPosition(line.position() + int(line.text().lastIndexOf(u'\t')) + 1);
+        return area->cursorRect(cursor).x();
+    };
+    const QTextBlock heading = area->document()->findBlockByNumber(12);
+    QCOMPARE(heading.text(), QStringLiteral("\u2206AIC\tEvidence Ratio"));
+    const int headingX = xAfterLastTab(heading);
+    const int differenceX = area->cursorRect(QTextCursor(heading)).x();
+
+    int rows = 0;
+    for (QTextBlock row = heading.next(); row.isValid(); row = row.next()) {
+        if (!row.text().contains(u'\t'))
+            continue;
+        QCOMPARE(area->cursorRect(QTextCursor(row)).x(), differenceX);
+        QCOMPARE(xAfterLastTab(row), headingX);
+        ++rows;
+        if (rows == 11)
+            break;
+    }
+    QCOMPARE(rows, 11);
+    QVERIFY(headingX > differenceX);
 }
 
 void HelpWndTest::tabInsertsNoTabCharacter() {

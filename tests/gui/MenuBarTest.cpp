@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutWnd.h"
+#include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
 #include "MenuBar1.h"
@@ -13,6 +14,41 @@
 
 using ostrel::ControlWnd;
 using ostrel::MenuBar1;
+
+namespace {
+
+QString textOf(const QWidget* control) {
+    if (const auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->text();
+    return qobject_cast<const QTextEdit*>(control)->toPlainText();
+}
+
+QStringList textsOf(const QList<QWidget*>& controls) {
+    QStringList texts;
+    for (const QWidget* control : controls)
+        texts << textOf(control);
+    return texts;
+}
+
+QString selectedTextOf(const QWidget* control) {
+    if (const auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->selectedText();
+    return qobject_cast<const QTextEdit*>(control)->textCursor().selectedText();
+}
+
+void selectSecondCharacter(QWidget* control) {
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        field->setSelection(1, 1);
+        return;
+    }
+    auto* area = qobject_cast<QTextEdit*>(control);
+    QTextCursor selection = area->textCursor();
+    selection.setPosition(1);
+    selection.setPosition(2, QTextCursor::KeepAnchor);
+    area->setTextCursor(selection);
+}
+
+} // namespace
 
 // The shared menu bar: its fifteen items, the bars of the two windows that show it, and the
 // Edit commands reaching the focused text control.
@@ -30,6 +66,8 @@ private slots:
     void editItemsActOnTheFocusedControl();
     void editShortcutsGoToTheMenuNotToTheKeyFilters_data();
     void editShortcutsGoToTheMenuNotToTheKeyFilters();
+    void editShortcutsLeaveThePromptUnchanged_data();
+    void editShortcutsLeaveThePromptUnchanged();
     void editShortcutsWorkInTheInformationWindow();
 };
 
@@ -175,6 +213,20 @@ void MenuBarTest::editItemsActOnTheFocusedControl_data() {
                                                 << "12"
                                                 << "7";
     }
+    // The read-only prompt, with its "u" selected: copied from, never changed.
+    const QString prompt = QStringLiteral("Number of Models (2-99):");
+    QTest::newRow("TextField1, Copy") << "TextField1"
+                                      << "EditCopy" << prompt << "u";
+    QTest::newRow("TextField1, Cut") << "TextField1"
+                                     << "EditCut" << prompt << "7";
+    QTest::newRow("TextField1, Paste") << "TextField1"
+                                       << "EditPaste" << prompt << "7";
+    QTest::newRow("TextField1, Delete") << "TextField1"
+                                        << "EditClear" << prompt << "7";
+    QTest::newRow("TextField1, Undo") << "TextField1"
+                                      << "EditUndo" << prompt << "7";
+    QTest::newRow("TextField1, Select All") << "TextField1"
+                                            << "EditSelectAll" << prompt << "7";
 }
 
 void MenuBarTest::editItemsActOnTheFocusedControl() {
@@ -187,32 +239,24 @@ void MenuBarTest::editItemsActOnTheFocusedControl() {
     QVERIFY(activate(window));
     QGuiApplication::clipboard()->setText(QStringLiteral("7"));
     window->ResultsFld()->setVisible(true);
-    QLineEdit* field = window->pFld();
-    QTextEdit* area = window->ResultsFld();
-    const bool inField = target == QStringLiteral("pFld");
-    QWidget* control = inField ? static_cast<QWidget*>(field) : area;
+    QWidget* control = window->contentArea()->findChild<QWidget*>(target);
+    QList<QWidget*> others = {window->pFld(), window->ResultsFld(), window->TextField1()};
+    others.removeOne(control);
     control->setFocus();
     // Typed, so that Undo has something to take back.
-    QTest::keyClicks(control, QStringLiteral("12"));
-    if (inField) {
-        field->setSelection(1, 1);
-    } else {
-        QTextCursor selection = area->textCursor();
-        selection.setPosition(1);
-        selection.setPosition(2, QTextCursor::KeepAnchor);
-        area->setTextCursor(selection);
-    }
-    const QString otherBefore = inField ? area->toPlainText() : field->text();
+    if (control != window->TextField1())
+        QTest::keyClicks(control, QStringLiteral("12"));
+    selectSecondCharacter(control);
+    const QStringList othersBefore = textsOf(others);
 
     MenuBar1::instance().item(item)->trigger();
 
-    QCOMPARE(inField ? field->text() : area->toPlainText(), expectedText);
+    QCOMPARE(textOf(control), expectedText);
     QCOMPARE(QGuiApplication::clipboard()->text(), expectedClipboard);
     if (item == QStringLiteral("EditSelectAll"))
-        QCOMPARE(inField ? field->selectedText() : area->textCursor().selectedText(),
-                 QStringLiteral("12"));
-    // The other control is left alone: a menu command is no key press in the count field.
-    QCOMPARE(inField ? area->toPlainText() : field->text(), otherBefore);
+        QCOMPARE(selectedTextOf(control), expectedText);
+    // The other controls are left alone: a menu command is no key press in the count field.
+    QCOMPARE(textsOf(others), othersBefore);
     QCOMPARE(desktop().takeBeeps(), 0);
 }
 
@@ -263,6 +307,36 @@ void MenuBarTest::editShortcutsGoToTheMenuNotToTheKeyFilters() {
     if (inField)
         QCOMPARE(window->ResultsFld()->toPlainText(), QStringLiteral("report"));
     QCOMPARE(triggered.count(), key == Qt::Key_C ? 1 : 0);
+}
+
+void MenuBarTest::editShortcutsLeaveThePromptUnchanged_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expectedClipboard");
+
+    // The whole prompt is selected; the clipboard holds "7".
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << "Number of Models (2-99):";
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << "7";
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "7";
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << "7";
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "7";
+}
+
+void MenuBarTest::editShortcutsLeaveThePromptUnchanged() {
+    QFETCH(int, key);
+    QFETCH(QString, expectedClipboard);
+    ControlWnd* window = ControlWnd::instance();
+    QVERIFY(activate(window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+    QLineEdit* prompt = window->TextField1();
+    const QString before = prompt->text();
+    prompt->setFocus();
+    prompt->selectAll();
+
+    QTest::keyClick(prompt, Qt::Key(key), Qt::ControlModifier);
+
+    QCOMPARE(prompt->text(), before);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expectedClipboard);
+    QCOMPARE(desktop().takeBeeps(), 0);
 }
 
 void MenuBarTest::editShortcutsWorkInTheInformationWindow() {

@@ -67,7 +67,7 @@ COMMON_CONTROLS = {
     "publicKeyToken": "6595b64144ccf1df",
     "language": "*",
 }
-EXECUTION_LEVEL = {"level": "requireAdministrator", "uiAccess": "False"}
+EXECUTION_LEVEL = {"level": "asInvoker", "uiAccess": "False"}
 
 
 def expected_strings(maker, notice):

@@ -92,8 +92,12 @@ CASES = [
     ),
     (
         "elevation level",
+        # The element's closing and the next line's indent make room for the longer level.
         replace_in_resource(
-            RT_MANIFEST, 1, b'level="requireAdministrator"', b'level="highestAvailable"    '
+            RT_MANIFEST,
+            1,
+            b'level="asInvoker" uiAccess="False"/>\n      ',
+            b'level="highestAvailable" uiAccess="False"/>',
         ),
         "requestedExecutionLevel",
     ),
