@@ -21,6 +21,7 @@ constexpr double kScale = 10000.0;
 constexpr int kScaleDigits = 4;
 constexpr double kSmallest = 1.0;
 constexpr double kLargest = 1e11;
+constexpr double kFarFromWhole = 0.1;
 
 // `digits` is the significant digits, `exponent` the power of ten of the first one.
 char* writeScientific(char* out, const char* digits, int count, int exponent) {
@@ -47,8 +48,11 @@ char* ShortestNumber::write(char* first, double value) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= kSmallest && magnitude < kLargest))
         return writeByLibrary(first, value);
-    const double scaled = std::nearbyint(magnitude * kScale);
-    if (scaled / kScale != magnitude)
+    // Within 10^11 a double's spacing is below 1.6e-5, so a number of ten-thousandths that reads
+    // back lies within 0.08 of the scaled value: anything farther needs no division to refuse.
+    const double product = magnitude * kScale;
+    const double scaled = std::nearbyint(product);
+    if (std::fabs(product - scaled) > kFarFromWhole || scaled / kScale != magnitude)
         return writeByLibrary(first, value);
 
     auto tenThousandths = static_cast<std::uint64_t>(scaled);

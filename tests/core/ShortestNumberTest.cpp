@@ -101,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                            [](std::mt19937_64& r) {
                                return static_cast<double>(r() % 10'000'000'000) / 100000.0;
                            }},
+                    Family{"WeightsAndRatios",
+                           [](std::mt19937_64& r) {
+                               const double delta = static_cast<double>(r() % 20'000'000) / 10000.0;
+                               const double weight = std::exp(-delta / 2) / 3.7;
+                               return r() % 2 == 0 ? weight : 0.27 / weight;
+                           }},
+                    Family{"DifferencesAndLogarithms",
+                           [](std::mt19937_64& r) {
+                               const double delta =
+                                   1000.0 + tenThousandths(r, 1'000'000) - 1000.0001;
+                               return r() % 2 == 0 ? delta : delta / (2.0 * 2.302585092994046);
+                           }},
                     Family{"AnyBits",
                            [](std::mt19937_64& r) {
                                double value = 0.0;
