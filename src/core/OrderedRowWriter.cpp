@@ -14,6 +14,7 @@ namespace ostrel {
 namespace {
 
 constexpr std::size_t kMostWorkers = 4;
+constexpr std::size_t kCacheLineBytes = 64;
 
 void writeText(std::ostream& out, const OutputBuffer& buffer) {
     const std::string_view text = buffer.text();
@@ -60,7 +61,9 @@ public:
     }
 
 private:
-    struct Slot {
+    // A cache line each: the workers write to their buffers' counts all the time, and two
+    // slots on one line would have the cores taking it from each other at every number.
+    struct alignas(kCacheLineBytes) Slot {
         OutputBuffer text;
         bool ready = false;
     };
