@@ -5,6 +5,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 namespace ostrel {
 namespace {
@@ -16,33 +18,68 @@ std::uint64_t orderedBits(double value) {
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-} // namespace
-
-// Increasing AIC, equal values in file order: a stable radix sort on the bits of the values, one
-// byte at a time from the lowest, skipping the bytes all values share. Its passes run straight
-// through memory, where a comparison sort of a million models jumps about.
-void Ranking::sortByAic(std::vector<Entry>& entries) {
+// Sorts `count` items by increasing AIC, equal values keeping their order: a stable radix sort
+// on the bits of the values, one byte at a time from the lowest, skipping the bytes all values
+// share. Its passes run straight through memory, where a comparison sort of a million models
+// jumps about. `scratch` has room for `count` items; the result is left in `items`.
+template <typename Item> void radixSortByAic(Item* items, Item* scratch, std::size_t count) {
     constexpr int kBytes = 8;
-    const auto digit = [](const Entry& entry, int byte) {
-        return (orderedBits(entry.aic) >> (8 * byte)) & 0xFF;
+    const auto digit = [](const Item& item, int byte) {
+        return (orderedBits(item.aic) >> (8 * byte)) & 0xFF;
     };
     // Every byte's counts in one pass, then one pass per byte where the values differ.
-    std::vector<std::array<std::size_t, 256>> counts(kBytes);
-    for (const Entry& entry : entries) {
+    std::array<std::array<std::size_t, 256>, kBytes> counts{};
+    for (const Item* item = items; item != items + count; ++item) {
         for (int byte = 0; byte < kBytes; ++byte)
-            ++counts[byte][digit(entry, byte)];
+            ++counts[byte][digit(*item, byte)];
     }
-    std::vector<Entry> sorted(entries.size());
+    Item* from = items;
+    Item* to = scratch;
     for (int byte = 0; byte < kBytes; ++byte) {
-        if (std::ranges::find(counts[byte], entries.size()) != counts[byte].end())
+        if (std::ranges::find(counts[byte], count) != counts[byte].end())
             continue;
         std::array<std::size_t, 256> next{};
         for (std::size_t value = 1; value < next.size(); ++value)
             next[value] = next[value - 1] + counts[byte][value - 1];
-        for (const Entry& entry : entries)
-            sorted[next[digit(entry, byte)]++] = entry;
-        entries.swap(sorted);
+        for (const Item* item = from; item != from + count; ++item)
+            to[next[digit(*item, byte)]++] = *item;
+        std::swap(from, to);
     }
+    if (from != items)
+        std::copy(from, from + count, items);
+}
+
+// Below this many models one core sorts them all.
+constexpr std::size_t kSplitSortModels = std::size_t{1} << 16;
+
+} // namespace
+
+// The two halves are sorted at once on two threads, then merged; a merge keeps the first half's
+// item first among equal values, so equal values still keep file order.
+void Ranking::sortByAic(std::vector<Entry>& entries) {
+    std::vector<Entry> scratch(entries.size());
+    const std::size_t half = entries.size() / 2;
+    bool split = false;
+    if (entries.size() >= kSplitSortModels) {
+        try {
+            std::jthread other([&] {
+                radixSortByAic(entries.data() + half, scratch.data() + half, entries.size() - half);
+            });
+            radixSortByAic(entries.data(), scratch.data(), half);
+            split = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: one core sorts them all below.
+        }
+    }
+    if (!split) {
+        radixSortByAic(entries.data(), scratch.data(), entries.size());
+        return;
+    }
+    std::merge(
+        entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(half),
+        entries.begin() + static_cast<std::ptrdiff_t>(half), entries.end(), scratch.begin(),
+        [](const Entry& a, const Entry& b) { return orderedBits(a.aic) < orderedBits(b.aic); });
+    entries.swap(scratch);
 }
 
 Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLevel) {

@@ -5,6 +5,7 @@
 #include "RunningTotal.h"
 #include "Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -179,6 +180,41 @@ TEST(Ranking, FileOrderCarriesNoRankedFigures) {
         EXPECT_FALSE(row.inConfidenceSet);
     }
     EXPECT_EQ(indices, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+// Sets large enough to be sorted in two halves at once: every tie keeps file order across the
+// halves, as a stable sort of the indices by AIC has it.
+TEST(Ranking, LargeSetsKeepFileOrderAmongTies) {
+    struct Shape {
+        const char* label;
+        std::size_t models;
+        double (*aic)(std::size_t i);
+    };
+    const Shape shapes[] = {
+        {"few values, many ties", 200'001,
+         [](std::size_t i) { return static_cast<double>((i * 7919) % 13) - 6.0; }},
+        {"zero and minus zero", 140'000, [](std::size_t i) { return i % 3 == 0 ? -0.0 : 0.0; }},
+        {"all equal", 131'072, [](std::size_t) { return 204.5; }},
+        {"decreasing", 150'000, [](std::size_t i) { return 1e6 - static_cast<double>(i) / 8; }},
+    };
+    for (const Shape& shape : shapes) {
+        std::vector<double> aics(shape.models);
+        for (std::size_t i = 0; i < shape.models; ++i)
+            aics[i] = shape.aic(i);
+        ModelSet set = test::modelSet(aics);
+        ASSERT_TRUE(computeStatistics(set));
+        std::vector<std::size_t> expected(shape.models);
+        for (std::size_t i = 0; i < shape.models; ++i)
+            expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::size_t a, std::size_t b) { return aics[a] < aics[b]; });
+        const Ranking ranking = Ranking::byAic(set);
+        Ranking::Walk walk = ranking.walk(set);
+        std::vector<std::size_t> order;
+        for (TableRow row; walk.next(row);)
+            order.push_back(row.index);
+        EXPECT_EQ(order, expected) << shape.label;
+    }
 }
 
 TEST(RunningTotal, KeepsTheSmallTermsThatAPlainSumLoses) {
