@@ -215,6 +215,59 @@ TEST(ModelSetReader, RefusalsNameTheLine) {
               (ReadError{ReadError::Kind::LineTooLong, 2}));
 }
 
+// In a long file, read across many refills of the line buffer, the first refused line is the
+// one named, and an accepted file keeps every model in order.
+struct LongFileCase {
+    const char* label;
+    std::size_t lines;
+    std::size_t badLine; // 0 for none
+    std::string badText;
+    std::optional<std::size_t> count;
+    std::optional<ReadError> error;
+};
+
+class LongFileTest : public testing::TestWithParam<LongFileCase> {};
+
+TEST_P(LongFileTest, RefusesTheFirstBadLineAndKeepsTheRestInOrder) {
+    const LongFileCase& c = GetParam();
+    std::string bytes;
+    for (std::size_t number = 1; number <= c.lines; ++number)
+        bytes += number == c.badLine
+                     ? c.badText + "\n"
+                     : "M" + std::to_string(number) + "\t" + std::to_string(number) + ".25\n";
+    const ReadOutcome outcome = c.count ? readCount(bytes, *c.count) : readAll(bytes);
+    EXPECT_EQ(outcome.error, c.error);
+    if (c.error)
+        return;
+    ASSERT_EQ(outcome.set.count(), c.count.value_or(c.lines));
+    for (std::size_t i = 0; i < outcome.set.count(); ++i) {
+        ASSERT_EQ(outcome.set.name(i), "M" + std::to_string(i + 1));
+        ASSERT_EQ(outcome.set.aic(i), static_cast<double>(i + 1) + 0.25);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, LongFileTest,
+    testing::Values(LongFileCase{"Accepted", 50'000, 0, "", std::nullopt, std::nullopt},
+                    LongFileCase{"AcceptedWithACount", 50'000, 0, "", 40'001, std::nullopt},
+                    LongFileCase{"FirstLine", 50'000, 1, "header\tAIC", std::nullopt,
+                                 ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}},
+                    LongFileCase{"CommaAtLine8193", 50'000, 8'193, "X\t1,5", std::nullopt,
+                                 ReadError{ReadError::Kind::CommaInAic, 8'193, "1,5"}},
+                    LongFileCase{"WordAtLine16384WithACount", 50'000, 16'384, "X\tabc", 20'000,
+                                 ReadError{ReadError::Kind::NoAicValue, 16'384, "abc"}},
+                    LongFileCase{"EmptyAtLine16385", 50'000, 16'385, "", std::nullopt,
+                                 ReadError{ReadError::Kind::NoAicValue, 16'385}},
+                    LongFileCase{"EmptyLineWithACount", 50'000, 30'000, "", 40'000,
+                                 ReadError{ReadError::Kind::NoAicValue, 30'000}},
+                    LongFileCase{"OutOfRangeNearTheEnd", 50'000, 49'999, "X\t1e999", std::nullopt,
+                                 ReadError{ReadError::Kind::AicOutOfRange, 49'999}},
+                    LongFileCase{"PastTheCountIsNeverRead", 50'000, 45'000, "X\tabc", 44'999,
+                                 std::nullopt},
+                    LongFileCase{"CountPastTheEnd", 50'000, 0, "", 50'001,
+                                 ReadError{ReadError::Kind::MissingLine, 50'001}}),
+    [](const testing::TestParamInfo<LongFileCase>& info) { return info.param.label; });
+
 TEST(ModelSetReader, AHugeCountIsRefusedWithoutReservingForIt) {
     const ReadOutcome outcome = readCount("A\t1\nB\t2\n", std::size_t{1} << 60);
     EXPECT_EQ(outcome.error, (ReadError{ReadError::Kind::MissingLine, 3}));
