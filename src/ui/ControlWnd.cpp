@@ -238,9 +238,9 @@ void ControlWnd::TextField1_Open() {
 
 void ControlWnd::AddMenuHandlers() {
     MenuBar1& bar = MenuBar1::instance();
-    bar.addMenuHandler(this, QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
-    bar.addMenuHandler(this, QStringLiteral("InfoItem"), [this] { return InfoItem_Action(); });
-    bar.addMenuHandler(this, QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
+    bar.addMenuHandler(this, FileQuit(), [this] { return FileQuit_Action(); });
+    bar.addMenuHandler(this, InfoItem(), [this] { return InfoItem_Action(); });
+    bar.addMenuHandler(this, AboutItem(), [this] { return AboutItem_Action(); });
 }
 
 bool ControlWnd::eventFilter(QObject* watched, QEvent* event) {

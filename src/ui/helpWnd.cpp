@@ -115,7 +115,7 @@ void helpWnd::alignEvidenceRatioTable() {
 }
 
 void helpWnd::AddMenuHandlers() {
-    MenuBar1::instance().addMenuHandler(this, QStringLiteral("ControlItem"),
+    MenuBar1::instance().addMenuHandler(this, ControlItem(),
                                         [this] { return ControlItem_Action(); });
 }
 
