@@ -22,29 +22,25 @@ std::vector<std::string> splitCrLf(const std::string& text) {
     return lines;
 }
 
-using test::cell;
+// A report cell: its text followed by that many blanks.
+std::string cell(const std::string& text, std::size_t blanks) {
+    return text + std::string(blanks, ' ');
+}
 
-const ReportStamp kStamp{"12/13/26", "14:05", "models.txt"};
+const ReportStamp kStamp{"12/13/26", "14:05", "worked-example.txt"};
 
 TEST(Report, WorkedExampleByteForByte) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
     const std::string text = Report::build(set, kStamp);
+
+    EXPECT_EQ(text, test::workedExampleReport("12/13/26", "14:05"));
     const std::vector<std::string> lines = splitCrLf(text);
-    const std::string rule(50, '=');
-    const std::string header = test::reportHeader();
-    std::vector<std::string> expected{
-        "Date: 12/13/26  14:05", "File: models.txt", "", rule, header, rule};
-    for (const std::string& row : test::workedExampleRows())
-        expected.push_back(row);
-    for (const std::string& line :
-         {rule, std::string(), std::string(), std::string("  ") + kCopyrightNotice, std::string(),
-          std::string()})
-        expected.push_back(line);
-    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[6].size(), 96u);
     EXPECT_EQ(lines[10].size(), 95u);
-    EXPECT_EQ(header.size(), 100u + 2u); // "∆" is three bytes, one character
+    EXPECT_EQ(lines[4].size(), 100u + 2u); // "∆" is three bytes, one character
+    EXPECT_EQ(lines[14], std::string("  ") + kCopyrightNotice);
 }
 
 TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
