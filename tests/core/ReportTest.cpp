@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Report.h"
 
+#include "CaseName.h"
 #include "ModelSetFixture.h"
 #include "OstrelVersion.h"
 #include "Statistics.h"
@@ -54,6 +55,7 @@ TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
 }
 
 struct RowCase {
+    const char* label;
     std::string name;
     double aic;
     double delta;
@@ -76,25 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, ReportRowTest,
     testing::Values(
         // An 8-character name gets 4 blanks, an empty name 20; non-ASCII counts by character.
-        RowCase{"LongMode", 1, 0,
+        RowCase{"eight character name", "LongMode", 1, 0,
                 cell("LongMode", 4) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
-        RowCase{"", 1, 0,
+        RowCase{"empty name", "", 1, 0,
                 cell("", 20) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
-        RowCase{"\u00e9t\u00e9", 1, 0,
+        RowCase{"name outside ASCII", "\u00e9t\u00e9", 1, 0,
                 cell("\u00e9t\u00e9", 14) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
         // 12 characters still fit (one blank); 13 or more are written whole with one blank.
-        RowCase{"M", 123456789.5, 0,
+        RowCase{"twelve character AIC", "M", 123456789.5, 0,
                 cell("M", 18) + cell("+123456789.5", 1) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
-        RowCase{"M", 12345678901.0, 12345678901.0,
+        RowCase{"fourteen character AIC", "M", 12345678901.0, 12345678901.0,
                 cell("M", 18) + cell("+12345678901.0", 1) + cell("12345678901.0", 1) +
                     cell("0.5", 17) + cell("1.0", 17)},
-        RowCase{"M", -1234567.1234, 1234567.1234,
+        RowCase{"negative AIC", "M", -1234567.1234, 1234567.1234,
                 cell("M", 18) + cell("-1234567.1234", 1) + cell("1234567.1234", 1) +
-                    cell("0.5", 17) + cell("1.0", 17)}));
+                    cell("0.5", 17) + cell("1.0", 17)}),
+    test::byLabel);
 
 TEST(Report, ZeroAndNegativeAicSigns) {
     ModelSet set = test::modelSet({0, -3.5});
