@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 // Names for the cases of parameterised tests, so that a test reads
-// `Values/WeightMaskTest.FourDecimalsOrBelowThreshold/Tie0_00005` rather than a byte dump. A
+// `Values/WeightMaskTest.FourDecimalsOrBelowThreshold/0_00005` rather than a byte dump. A
 // name holds only letters, digits and underscores, and must be unique within its suite.
 namespace ostrel::test {
+
+inline bool isLetterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 // A phrase as a name: each run of other characters becomes one underscore.
 inline std::string phraseName(std::string_view phrase) {
     std::string name;
     for (const char c : phrase) {
-        const bool kept =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (kept)
+        if (isLetterOrDigit(c))
             name += c;
         else if (name.empty() || name.back() != '_')
             name += '_';
@@ -28,28 +32,24 @@ inline std::string phraseName(std::string_view phrase) {
 // Data text as a name, every character told apart: "-1.5" gives Minus1_5, "A1\t204" gives
 // A1Tab204, a byte outside ASCII its hexadecimal value (xC3).
 inline std::string textName(std::string_view text) {
+    struct Spelling {
+        char c;
+        const char* word;
+    };
+    static constexpr Spelling kSpellings[] = {{'.', "_"},     {'-', "Minus"}, {'+', "Plus"},
+                                              {' ', "Blank"}, {'\t', "Tab"},  {'<', "Below"},
+                                              {'>', "Above"}};
     std::string name;
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        const auto* spelt = std::find_if(std::begin(kSpellings), std::end(kSpellings),
+                                         [c](const Spelling& s) { return s.c == c; });
+        if (isLetterOrDigit(c)) {
             name += c;
-        else if (c == '.')
-            name += '_';
-        else if (c == '-')
-            name += "Minus";
-        else if (c == '+')
-            name += "Plus";
-        else if (c == ' ')
-            name += "Blank";
-        else if (c == '\t')
-            name += "Tab";
-        else if (c == '<')
-            name += "Below";
-        else if (c == '>')
-            name += "Above";
-        else {
+        } else if (spelt != std::end(kSpellings)) {
+            name += spelt->word;
+        } else {
             char hex[4];
-            std::snprintf(hex, sizeof hex, "x%02X", byte);
+            std::snprintf(hex, sizeof hex, "x%02X", static_cast<unsigned char>(c));
             name += hex;
         }
     }
