@@ -36,9 +36,9 @@ inline std::string textName(std::string_view text) {
         char c;
         const char* word;
     };
-    static constexpr Spelling kSpellings[] = {{'.', "_"},     {'-', "Minus"}, {'+', "Plus"},
-                                              {' ', "Blank"}, {'\t', "Tab"},  {'<', "Below"},
-                                              {'>', "Above"}};
+    static constexpr Spelling kSpellings[] = {
+        {'.', "_"},     {'-', "Minus"}, {'+', "Plus"},  {' ', "Blank"}, {'\t', "Tab"},
+        {'<', "Below"}, {'>', "Above"}, {',', "Comma"}, {'\r', "CR"},   {'\n', "LF"}};
     std::string name;
     for (const char c : text) {
         const auto* spelt = std::find_if(std::begin(kSpellings), std::end(kSpellings),
