@@ -65,9 +65,10 @@ QString workedExampleReportLike(const QString& shown) {
 
 // The worked example's five model rows, taken from the golden report.
 QStringList workedExampleRows() {
-    return QString::fromStdString(ostrel::test::goldenReport())
-        .split(QStringLiteral("\r\n"))
-        .mid(6, 5);
+    QStringList rows;
+    for (const std::string& row : ostrel::test::workedExampleRows())
+        rows.append(QString::fromStdString(row));
+    return rows;
 }
 
 QStringList linesOf(const QTextEdit* area) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ostrel::test {
 
@@ -18,6 +19,19 @@ inline std::string goldenReport() {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The five model rows of the golden report, without their line ends.
+inline std::vector<std::string> workedExampleRows() {
+    constexpr std::size_t firstRow = 6, rows = 5; // after date, file, blank, rule, heading, rule
+    const std::string report = goldenReport();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = report.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+        lines.push_back(report.substr(start, end - start));
+    if (lines.size() < firstRow + rows)
+        throw std::runtime_error("the golden report holds no five model rows");
+    return {lines.begin() + firstRow, lines.begin() + firstRow + rows};
 }
 
 inline void replaceFirst(std::string& text, const std::string& placeholder,
