@@ -18,7 +18,7 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick fonts-dejavu-core
     mingw-w64 wine wine64 googletest
-    desktop-file-utils appstream dpkg-dev groff-base man-db file time libxdamage1
+    desktop-file-utils appstream dpkg-dev groff-base man-db lintian file time libxdamage1
 )
 
 as_root() {

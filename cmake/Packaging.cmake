@@ -4,6 +4,12 @@
 
 set(OSTREL_APP_ID io.github.ostrel.Ostrel)
 set(OSTREL_SHORT_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+# The copyright notice without its sign: "2025-2026 The Ostrel developers".
+string(REGEX REPLACE "^© *" "" OSTREL_COPYRIGHT_HOLDERS "${OSTREL_COPYRIGHT}")
+# The package's maintainer, with an address. The reserved .invalid domain marks the default as a
+# stand-in: a build that is published sets a real address here.
+set(OSTREL_PACKAGE_CONTACT "${OSTREL_MAKER} <maintainers@ostrel.invalid>"
+    CACHE STRING "Maintainer of the .deb: name <address>")
 set(OSTREL_PICTURES
     ${PROJECT_SOURCE_DIR}/resources/pictures/Ostrel256.png
     ${PROJECT_SOURCE_DIR}/resources/pictures/Ostreltitle.png)
@@ -77,9 +83,35 @@ if(UNIX AND NOT APPLE)
         install(DIRECTORY resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
                 FILES_MATCHING PATTERN "${OSTREL_APP_ID}.png")
     endif()
-    set(OSTREL_MAN_PAGE ${PROJECT_BINARY_DIR}/generated/ostrel-report.1)
-    configure_file(resources/linux/ostrel-report.1.in ${OSTREL_MAN_PAGE} @ONLY)
-    install(FILES ${OSTREL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # Manual pages and the changelog are installed compressed, as Debian keeps them.
+    find_program(OSTREL_GZIP gzip REQUIRED)
+    set(OSTREL_DOC_SOURCES resources/linux/ostrel-report.1.in resources/linux/changelog.in)
+    if(TARGET ostrel)
+        list(APPEND OSTREL_DOC_SOURCES resources/linux/ostrel.1.in)
+    endif()
+    set(OSTREL_COMPRESSED_DOCS)
+    foreach(source IN LISTS OSTREL_DOC_SOURCES)
+        get_filename_component(name ${source} NAME_WLE)
+        set(generated ${PROJECT_BINARY_DIR}/generated/${name})
+        configure_file(${source} ${generated} @ONLY)
+        # -n leaves the file's name and time out of the archive, so that builds are repeatable.
+        add_custom_command(OUTPUT ${generated}.gz
+            COMMAND ${OSTREL_GZIP} -9 -n -k -f ${generated}
+            DEPENDS ${generated}
+            VERBATIM)
+        list(APPEND OSTREL_COMPRESSED_DOCS ${generated}.gz)
+    endforeach()
+    add_custom_target(ostrel_compressed_docs ALL DEPENDS ${OSTREL_COMPRESSED_DOCS})
+    set(OSTREL_MAN_PAGES ${OSTREL_COMPRESSED_DOCS})
+    list(FILTER OSTREL_MAN_PAGES INCLUDE REGEX "\\.1\\.gz$")
+    install(FILES ${OSTREL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+    # The Debian documentation folder: the machine-readable copyright file and the changelog.
+    set(OSTREL_DEBIAN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/ostrel)
+    configure_file(resources/linux/copyright.in ${PROJECT_BINARY_DIR}/generated/copyright @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/generated/copyright
+                  ${PROJECT_BINARY_DIR}/generated/changelog.gz
+            DESTINATION ${OSTREL_DEBIAN_DOC_DIR})
 endif()
 
 # The AppStream file keeps a dated release history by hand; its newest entry must be this version.
@@ -90,21 +122,61 @@ if(NOT OSTREL_NEWEST_RELEASE MATCHES "version=\"${OSTREL_SHORT_VERSION}\"")
                         "not ${OSTREL_SHORT_VERSION}; add a <release> entry for it.")
 endif()
 
+# --- Hardening of the installed programs, as Debian builds its own -------------------------------
+
+# Sanitizer and fuzzer builds are left alone: fortified library calls would hide faults from
+# the address sanitizer.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize"
+   AND NOT OSTREL_BUILD_FUZZERS)
+    foreach(hardened ostrel_core ostrel_cli ostrel_app ostrel_ui ostrel ostrel-report)
+        if(TARGET ${hardened})
+            # Fortified calls need the optimiser.
+            target_compile_definitions(${hardened} PRIVATE
+                $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+        endif()
+    endforeach()
+    foreach(program ostrel ostrel-report)
+        if(TARGET ${program})
+            # Every symbol bound at start, then the relocation table made read-only.
+            target_link_options(${program} PRIVATE LINKER:-z,relro LINKER:-z,now)
+        endif()
+    endforeach()
+endif()
+
+# A stripped install (the package's) also drops the compiler's notes from the programs.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_OBJCOPY)
+    foreach(program ostrel ostrel-report)
+        if(TARGET ${program})
+            install(CODE "
+                if(CMAKE_INSTALL_DO_STRIP)
+                    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+                endif()")
+        endif()
+    endforeach()
+endif()
+
 # --- Debian package ------------------------------------------------------------------------------
 
 if(UNIX AND NOT APPLE)
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_NAME ostrel)
     set(CPACK_PACKAGE_VENDOR "${OSTREL_MAKER}")
-    set(CPACK_PACKAGE_CONTACT "${OSTREL_MAKER}")
+    set(CPACK_PACKAGE_CONTACT "${OSTREL_PACKAGE_CONTACT}")
     set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+    # Lines of the long description stay under 80 characters.
     string(CONCAT CPACK_PACKAGE_DESCRIPTION
-        "Ostrel compares candidate statistical models by their AIC values: for each model it "
-        "gives the AIC difference from the best model, the Akaike weight and the evidence ratio. "
-        "The package holds the desktop program ostrel and the command-line companion "
-        "ostrel-report.")
-    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSTREL_MAKER}")
+        "Ostrel compares candidate statistical models fitted to the same data by\n"
+        "their AIC values. For each model it gives the AIC difference from the best\n"
+        "model, the Akaike weight and the evidence ratio of the best model against it,\n"
+        "in a report of fixed, blank-padded columns to copy into other documents.\n"
+        "An information window explains the method and its limits.\n"
+        ".\n"
+        "The package holds the desktop program ostrel and the command-line companion\n"
+        "ostrel-report, which writes the same report, or a TSV or JSON table.")
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSTREL_PACKAGE_CONTACT}")
     set(CPACK_DEBIAN_PACKAGE_SECTION science)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     # dpkg-shlibdeps (dpkg-dev) works out the Qt and C++ runtime packages from the binaries.

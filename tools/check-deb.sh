@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from a finished build, unpacks it into a scratch root (never the real system)
-# and checks it: control fields and file list, the desktop entry, the AppStream data, the man
-# page, ostrel-report, and the desktop program starting on a virtual X server and showing its
-# logo, found from the installed picture folder.
+# and checks it: lintian, control fields and file list, the copyright file, the desktop entry,
+# the AppStream data, the man pages, ostrel-report, and the desktop program starting on a
+# virtual X server and showing its logo, found from the installed picture folder.
 #   tools/check-deb.sh [BUILD_DIR]      (default build/default, from cmake --preset default)
 # Needs the Debian packages cmake, dpkg-dev, desktop-file-utils, appstream, man-db, groff-base,
-# xvfb, xauth, imagemagick and python3; installs nothing itself.
+# xvfb, xauth, imagemagick, lintian and python3; installs nothing itself.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,7 +22,7 @@ fail() {
 }
 
 for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli man xvfb-run xauth \
-  /usr/bin/import /usr/bin/convert python3; do
+  /usr/bin/import /usr/bin/convert python3 lintian; do
   command -v "$tool" >/dev/null || fail "missing $tool"
 done
 [[ -f $build/CPackConfig.cmake ]] || fail "$build is not a configured build"
@@ -39,6 +39,10 @@ debs=("$scratch"/package/*.deb)
 [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made ${#debs[@]} packages, expected one"
 deb=${debs[0]}
 echo "${deb##*/}"
+
+echo "== lintian"
+# Any error or warning fails the check; the informational tags are shown too.
+lintian --info --pedantic --fail-on error,warning "$deb" || fail "lintian"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 short_version=$(cut -d. -f1-2 <<<"$version")
@@ -58,7 +62,10 @@ expected_files=(
   /usr/share/ostrel/Ostreltitle.png
   "/usr/share/applications/$app_id.desktop"
   "/usr/share/metainfo/$app_id.metainfo.xml"
-  /usr/share/man/man1/ostrel-report.1
+  /usr/share/man/man1/ostrel.1.gz
+  /usr/share/man/man1/ostrel-report.1.gz
+  /usr/share/doc/ostrel/copyright
+  /usr/share/doc/ostrel/changelog.gz
 )
 for size in "${icon_sizes[@]}"; do
   expected_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -70,6 +77,14 @@ outside=$(grep -v -e '^/usr/' -e '^/$' "$scratch/contents" || true)
 [[ -z $outside ]] || fail "the package installs outside /usr: $outside"
 
 dpkg-deb --extract "$deb" "$install_root"
+
+echo "== Copyright file"
+copyright=$install_root/usr/share/doc/ostrel/copyright
+head -n 1 "$copyright" | grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx "License: GPL-3+" "$copyright" || fail "the copyright file does not name GPL-3+"
+grep -qF "/usr/share/common-licenses/GPL-3" "$copyright" ||
+  fail "the copyright file does not point to the licence text"
 
 echo "== Desktop entry and AppStream data"
 desktop=$install_root/usr/share/applications/$app_id.desktop
@@ -85,17 +100,27 @@ grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metain
   fail "the metainfo does not launch $app_id.desktop"
 grep -qF "<release version=\"$short_version\"" "$metainfo" ||
   fail "the metainfo has no release $short_version"
+grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+  fail "the metainfo does not give the licence GPL-3.0-or-later"
 
-echo "== Man page"
-page=$install_root/usr/share/man/man1/ostrel-report.1
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$scratch/man.txt" 2>"$scratch/man.err" ||
-  fail "man could not format $page"
-[[ ! -s $scratch/man.err ]] || { cat "$scratch/man.err" >&2; fail "groff warnings in $page"; }
-for heading in NAME SYNOPSIS DESCRIPTION OPTIONS OUTPUT "EXIT STATUS"; do
-  grep -q "^$heading" "$scratch/man.txt" || fail "the man page has no $heading section"
-done
-grep -q "ostrel-report $short_version" "$scratch/man.txt" ||
-  fail "the man page does not name version $short_version"
+echo "== Man pages"
+check_man_page() {
+  local name=$1
+  shift
+  local page=$install_root/usr/share/man/man1/$name.1.gz
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$scratch/man.txt" 2>"$scratch/man.err" ||
+    fail "man could not format $page"
+  [[ ! -s $scratch/man.err ]] || { cat "$scratch/man.err" >&2; fail "groff warnings in $page"; }
+  for heading in NAME SYNOPSIS DESCRIPTION "$@" "SEE ALSO" COPYRIGHT; do
+    grep -q "^$heading" "$scratch/man.txt" || fail "the $name man page has no $heading section"
+  done
+  grep -q "$name $short_version" "$scratch/man.txt" ||
+    fail "the $name man page does not name version $short_version"
+  grep -q "GNU General Public License" "$scratch/man.txt" ||
+    fail "the $name man page does not name the licence"
+}
+check_man_page ostrel FILES
+check_man_page ostrel-report OPTIONS OUTPUT "EXIT STATUS"
 
 echo "== Installed ostrel-report"
 [[ $("$install_root/usr/bin/ostrel-report" --version) == "ostrel-report $short_version" ]] ||

@@ -5,7 +5,10 @@
 The program shows the file line by line, so the line numbers, separators and
 special characters below are what the window depends on.
 
-Usage: check-help-text.py [path]   (default: resources/help/ostrel-help.txt)
+Usage: check-help-text.py [HELP_TEXT [GOLDEN_REPORT]]
+  (defaults: resources/help/ostrel-help.txt, examples/worked-example.report.txt)
+The help text's results example shows the rows of the worked example's report, which
+GOLDEN_REPORT holds byte for byte.
 Exits 1 and lists every problem found, 0 when the file is correct.
 """
 import math
@@ -13,7 +16,10 @@ import re
 import sys
 from pathlib import Path
 
-DEFAULT_PATH = Path(__file__).resolve().parent.parent / "resources/help/ostrel-help.txt"
+SOURCE_DIR = Path(__file__).resolve().parent.parent
+DEFAULT_PATH = SOURCE_DIR / "resources/help/ostrel-help.txt"
+DEFAULT_GOLDEN_REPORT = SOURCE_DIR / "examples/worked-example.report.txt"
+GOLDEN_FIRST_MODEL_LINE = 7  # date, file, blank, rule, heading, rule, then the models
 
 LINE_COUNT = 105
 DELTA, EN_DASH, BULLET = "\u2206", "\u2013", "\u2022"
@@ -139,22 +145,30 @@ def check_evidence_table(lines, problems):
             problems.append(f"line {number}: evidence ratio for {fields[0]} should be {expected}, found {fields[1]}")
 
 
-def check_example(lines, problems):
-    models = []
-    for number in EXAMPLE_INPUT:
+def golden_rows(golden_path):
+    """The worked example's model rows in the golden report, each split into its five cells."""
+    lines = golden_path.read_bytes().decode("utf-8").split("\r\n")
+    first = GOLDEN_FIRST_MODEL_LINE - 1
+    return [line.split() for line in lines[first:first + len(EXAMPLE_RESULTS)]]
+
+
+def check_example(lines, golden, problems):
+    # The example's input is the worked example and its results are the golden report's rows,
+    # in the help text's narrower columns.
+    if len(golden) != len(EXAMPLE_RESULTS) or any(len(cells) != 5 for cells in golden):
+        problems.append(f"the golden report does not hold {len(EXAMPLE_RESULTS)} rows of five cells")
+        return
+    for number, cells in zip(EXAMPLE_INPUT, golden):
         name, _, value = lines[number - 1].partition("\t")
         try:
-            models.append((name, float(value)))
+            same = name == cells[0] and f"+{float(value):.1f}" == cells[1]
         except ValueError:
-            problems.append(f"line {number}: example input must be '<name><tab><AIC>'")
-            return
-    smallest = min(value for _, value in models)
-    likelihoods = [math.exp(-(value - smallest) / 2) for _, value in models]
-    best = max(likelihoods)
-    for number, (name, value), likelihood in zip(EXAMPLE_RESULTS, models, likelihoods):
-        ratio = best / likelihood
-        expected = (name.ljust(11) + f"+{value:.1f}".ljust(13) + f"{value - smallest:.1f}".ljust(11)
-                    + f"{likelihood / sum(likelihoods):.4f}".ljust(15) + ("1.0" if ratio == 1 else f"{ratio:.2f}"))
+            same = False
+        if not same:
+            problems.append(f"line {number}: example input must be '{cells[0]}<tab><AIC of "
+                            f"{cells[1]}>', found {lines[number - 1]!r}")
+    for number, cells in zip(EXAMPLE_RESULTS, golden):
+        expected = "".join(cell.ljust(width) for cell, width in zip(cells, (11, 13, 11, 15, 0)))
         if lines[number - 1].rstrip(" ") != expected:
             problems.append(f"line {number}: expected result row {expected!r}, found {lines[number - 1]!r}")
     match = re.search(r"\((\d+)\*2\) \+ \(-2 \* (-?[\d.]+)\) = ([\d.]+)$", lines[67])
@@ -164,6 +178,8 @@ def check_example(lines, problems):
 
 def main():
     path = Path(sys.argv[1]) if len(sys.argv) > 1 else DEFAULT_PATH
+    golden_path = Path(sys.argv[2]) if len(sys.argv) > 2 else DEFAULT_GOLDEN_REPORT
+    golden = golden_rows(golden_path)
     problems = []
     lines = read_lines(path, problems)
     if lines is not None:
@@ -174,7 +190,7 @@ def main():
             check_references(lines, problems)
             check_citations(lines, problems)
             check_evidence_table(lines, problems)
-            check_example(lines, problems)
+            check_example(lines, golden, problems)
     if problems:
         print(f"{path}: {len(problems)} problem(s)", file=sys.stderr)
         for problem in problems:

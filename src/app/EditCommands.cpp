@@ -1,23 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditCommands.h"
 
-#include <QHash>
 #include <QLineEdit>
 #include <QTextEdit>
 
 namespace ostrel {
 namespace {
 
-const QString kDeleteItem = QStringLiteral("EditClear");
+using Command = EditCommands::Command;
 
 // The slot by which both QLineEdit and QTextEdit answer each command; Delete has none.
-const QHash<QString, const char*>& commandSlots() {
-    static const QHash<QString, const char*> commandSlot = {
-        {QStringLiteral("EditUndo"), "undo"},           {QStringLiteral("EditCut"), "cut"},
-        {QStringLiteral("EditCopy"), "copy"},           {QStringLiteral("EditPaste"), "paste"},
-        {QStringLiteral("EditSelectAll"), "selectAll"},
-    };
-    return commandSlot;
+const char* commandSlot(Command command) {
+    switch (command) {
+    case Command::Undo:
+        return "undo";
+    case Command::Cut:
+        return "cut";
+    case Command::Copy:
+        return "copy";
+    case Command::Paste:
+        return "paste";
+    case Command::SelectAll:
+        return "selectAll";
+    case Command::Delete:
+        break;
+    }
+    return nullptr;
 }
 
 bool isReadOnly(const QWidget* target) {
@@ -27,8 +35,8 @@ bool isReadOnly(const QWidget* target) {
 }
 
 // A read-only control, such as the main window's prompt, may be copied from, never changed.
-bool changesText(const QString& itemName) {
-    return itemName != QStringLiteral("EditCopy") && itemName != QStringLiteral("EditSelectAll");
+bool changesText(Command command) {
+    return command != Command::Copy && command != Command::SelectAll;
 }
 
 void deleteSelection(QWidget* target) {
@@ -42,20 +50,16 @@ void deleteSelection(QWidget* target) {
 
 } // namespace
 
-bool EditCommands::isEditCommand(const QString& itemName) {
-    return itemName == kDeleteItem || commandSlots().contains(itemName);
-}
-
-bool EditCommands::apply(const QString& itemName, QWidget* target) {
+bool EditCommands::apply(Command command, QWidget* target) {
     if (!qobject_cast<QLineEdit*>(target) && !qobject_cast<QTextEdit*>(target))
         return false;
-    if (changesText(itemName) && isReadOnly(target))
+    if (changesText(command) && isReadOnly(target))
         return true;
-    if (itemName == kDeleteItem) {
+    if (command == Command::Delete) {
         deleteSelection(target);
         return true;
     }
-    const char* slot = commandSlots().value(itemName);
+    const char* slot = commandSlot(command);
     return slot != nullptr && QMetaObject::invokeMethod(target, slot);
 }
 

@@ -9,18 +9,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
+#include <stdexcept>
 
 namespace ostrel {
-namespace {
-
-const QString kQuitItem = QStringLiteral("FileQuit");
-
-} // namespace
 
 MenuBar1::MenuBar1() {
     Untitled0();
     Untitled1();
     Untitled2();
+    bindEditCommands();
 }
 
 MenuBar1& MenuBar1::instance() {
@@ -31,7 +29,8 @@ MenuBar1& MenuBar1::instance() {
 
 void MenuBar1::Untitled0() {
     addMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
-    addItem(QStringLiteral("FileMenu"), kQuitItem, QStringLiteral("E&xit"), QString(), Kind::Quit);
+    addItem(QStringLiteral("FileMenu"), QStringLiteral("FileQuit"), QStringLiteral("E&xit"),
+            QString(), Kind::Quit);
     addItem(QStringLiteral("FileMenu"), QStringLiteral("AboutItem"), QStringLiteral("About Ostrel"),
             QString(), Kind::Preferences);
 }
@@ -58,6 +57,22 @@ void MenuBar1::Untitled2() {
             QString());
 }
 
+void MenuBar1::bindEditCommands() {
+    using Command = EditCommands::Command;
+    editCommands_ = {
+        {EditUndo(), Command::Undo},    {EditCut(), Command::Cut},
+        {EditCopy(), Command::Copy},    {EditPaste(), Command::Paste},
+        {EditClear(), Command::Delete}, {EditSelectAll(), Command::SelectAll},
+    };
+}
+
+QList<QAction*> MenuBar1::menuItems() const {
+    QList<QAction*> menuActions;
+    for (const QMenu* shared : menus_)
+        menuActions.append(shared->menuAction());
+    return menuActions;
+}
+
 void MenuBar1::addMenu(const QString& name, const QString& caption) {
     // Parentless, like the bar itself: the same menus appear in every window's QMenuBar.
     auto* newMenu = new QMenu(caption);
@@ -76,7 +91,7 @@ void MenuBar1::addItem(const QString& menuName, const QString& name, const QStri
     action->setShortcut(QKeySequence(shortcut));
     action->setMenuRole(menuRole(kind));
     connect(action, &QAction::triggered, this,
-            [this, name] { dispatch(name, QApplication::activeWindow()); });
+            [this, action] { dispatch(action, QApplication::activeWindow()); });
     menu(menuName)->addAction(action);
     items_.append(action);
 }
@@ -127,18 +142,21 @@ QAction* MenuBar1::item(const QString& name) const {
     return nullptr;
 }
 
-void MenuBar1::addMenuHandler(QWidget* window, const QString& itemName, Handler handler) {
+void MenuBar1::addMenuHandler(QWidget* window, const QAction* item, Handler handler) {
+    // Null when the window asks before it shows the bar: a handler bound to nothing never runs.
+    if (item == nullptr || std::find(items_.cbegin(), items_.cend(), item) == items_.cend())
+        throw std::invalid_argument("menu handler for an item that is not on the menu bar");
     if (!handlers_.contains(window)) {
         connect(window, &QObject::destroyed, this,
                 [this](QObject* gone) { handlers_.remove(gone); });
     }
-    handlers_[window].insert(itemName, std::move(handler));
+    handlers_[window].insert(item, std::move(handler));
 }
 
-MenuBar1::Handler MenuBar1::handlerFor(QWidget* window, const QString& itemName) const {
+MenuBar1::Handler MenuBar1::handlerFor(QWidget* window, const QAction* item) const {
     if (window == nullptr)
         return {};
-    return handlers_.value(window->window()).value(itemName);
+    return handlers_.value(window->window()).value(item);
 }
 
 bool MenuBar1::ownsShortcut(const QKeyEvent& key) const {
@@ -150,13 +168,13 @@ bool MenuBar1::ownsShortcut(const QKeyEvent& key) const {
     return false;
 }
 
-bool MenuBar1::dispatch(const QString& itemName, QWidget* frontWindow) {
-    if (const Handler handler = handlerFor(frontWindow, itemName))
+bool MenuBar1::dispatch(const QAction* item, QWidget* frontWindow) {
+    if (const Handler handler = handlerFor(frontWindow, item))
         return HandlerGuard::run(handler);
-    if (EditCommands::isEditCommand(itemName))
+    if (const auto command = editCommands_.constFind(item); command != editCommands_.cend())
         return HandlerGuard::run(
-            [&itemName] { return EditCommands::apply(itemName, QApplication::focusWidget()); });
-    if (itemName == kQuitItem) {
+            [&command] { return EditCommands::apply(*command, QApplication::focusWidget()); });
+    if (item == FileQuit()) {
         Ostrel::quitApplication();
         return true;
     }

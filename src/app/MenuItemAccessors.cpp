@@ -22,9 +22,15 @@ QAction* findIn(const QList<QAction*>& actions, const QString& name) {
 
 } // namespace
 
+QList<QAction*> MenuItemAccessors::menuItems() const {
+    const auto* bar = window_ != nullptr
+                          ? window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)
+                          : nullptr;
+    return bar != nullptr ? bar->actions() : QList<QAction*>();
+}
+
 QAction* MenuItemAccessors::itemNamed(const QString& name) const {
-    const auto* bar = window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-    return bar != nullptr ? findIn(bar->actions(), name) : nullptr;
+    return findIn(menuItems(), name);
 }
 
 QAction* MenuItemAccessors::FileMenu() const {

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+
 class QAction;
 class QString;
 class QWidget;
 
 namespace ostrel {
 
-// The fifteen menu items of a window's own menu bar, one read-only accessor per item, named
-// like the item. Each finds its item by name in the bar the window shows, or gives nullptr.
+// The fifteen menu items, one read-only accessor per item, named like the item. Code that means
+// an item calls its accessor, so a misspelt or removed item does not compile. Each accessor
+// finds its item by name among the menus searched, or gives nullptr: by default the menus of
+// the window's own menu bar.
 class MenuItemAccessors {
 public:
     QAction* FileMenu() const;
@@ -28,7 +32,11 @@ public:
     QAction* InfoItem() const;
 
 protected:
-    explicit MenuItemAccessors(const QWidget* window) : window_(window) {}
+    explicit MenuItemAccessors(const QWidget* window = nullptr) : window_(window) {}
+    ~MenuItemAccessors() = default;
+
+    // The menus' own items (File, Edit, Window) to search, in bar order.
+    virtual QList<QAction*> menuItems() const;
 
 private:
     QAction* itemNamed(const QString& name) const;

@@ -11,31 +11,9 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 namespace ostrel {
-namespace {
-
-QPointer<AboutWnd>& theWindow() {
-    static QPointer<AboutWnd> window;
-    return window;
-}
-
-} // namespace
-
-AboutWnd* AboutWnd::instance() {
-    QPointer<AboutWnd>& window = theWindow();
-    if (!window) {
-        window = new AboutWnd;
-        window->show();
-    }
-    return window;
-}
-
-AboutWnd* AboutWnd::existing() {
-    return theWindow();
-}
 
 AboutWnd::AboutWnd() {
     applyWindowSettings();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SingleWindow.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,16 +16,11 @@ class BackdropCanvas;
 // gives way to the main window when its one-shot timer fires, 4000 ms after it was built, or at
 // once on a mouse press or a key. It is hidden, never closed by the program, and File, About
 // shows it again.
-class AboutWnd : public QWidget {
+class AboutWnd : public QWidget, public SingleWindow<AboutWnd> {
     Q_OBJECT
 
 public:
     static constexpr int kTimerPeriodMs = 4000;
-
-    // The About window, or a new one, built and shown.
-    static AboutWnd* instance();
-    // The About window, or nullptr; builds nothing.
-    static AboutWnd* existing();
 
     BackdropCanvas* Canvas2() const { return Canvas2_; }
     QLabel* StaticText2() const { return StaticText2_; }
@@ -40,6 +37,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class SingleWindow<AboutWnd>;
     AboutWnd();
 
     void applyWindowSettings();

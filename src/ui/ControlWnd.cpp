@@ -31,7 +31,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 #include <algorithm>
@@ -39,11 +38,6 @@
 
 namespace ostrel {
 namespace {
-
-QPointer<ControlWnd>& openWindow() {
-    static QPointer<ControlWnd> window;
-    return window;
-}
 
 void setTextColours(QWidget* control, const QColor& text, const QColor& background) {
     QPalette palette = control->palette();
@@ -73,19 +67,6 @@ bool isResultsKey(int key) {
 }
 
 } // namespace
-
-ControlWnd* ControlWnd::instance() {
-    QPointer<ControlWnd>& window = openWindow();
-    if (!window) {
-        window = new ControlWnd;
-        window->show();
-    }
-    return window;
-}
-
-ControlWnd* ControlWnd::existing() {
-    return openWindow();
-}
 
 ControlWnd::ControlWnd() : MenuItemAccessors(this) {
     Layout();
@@ -238,9 +219,9 @@ void ControlWnd::TextField1_Open() {
 
 void ControlWnd::AddMenuHandlers() {
     MenuBar1& bar = MenuBar1::instance();
-    bar.addMenuHandler(this, QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
-    bar.addMenuHandler(this, QStringLiteral("InfoItem"), [this] { return InfoItem_Action(); });
-    bar.addMenuHandler(this, QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
+    bar.addMenuHandler(this, FileQuit(), [this] { return FileQuit_Action(); });
+    bar.addMenuHandler(this, InfoItem(), [this] { return InfoItem_Action(); });
+    bar.addMenuHandler(this, AboutItem(), [this] { return AboutItem_Action(); });
 }
 
 bool ControlWnd::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MenuItemAccessors.h"
+#include "SingleWindow.h"
 
 #include <QMainWindow>
 #include <cstddef>
@@ -23,15 +24,10 @@ struct ModelSet;
 
 // The main window: the user types the number of models, presses Load Data to pick a model-set
 // file, and reads the reports that collect in the results area. Closing it ends the program.
-class ControlWnd : public QMainWindow, public MenuItemAccessors {
+class ControlWnd : public QMainWindow, public MenuItemAccessors, public SingleWindow<ControlWnd> {
     Q_OBJECT
 
 public:
-    // The main window: the open one, or a new one, built and shown.
-    static ControlWnd* instance();
-    // The open main window, or nullptr; builds nothing.
-    static ControlWnd* existing();
-
     // The area below the menu bar that the controls' positions are measured in.
     ContentArea* contentArea() const { return content_; }
     QLineEdit* pFld() const { return pFld_; }
@@ -62,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class SingleWindow<ControlWnd>;
     ControlWnd();
 
     void Layout();

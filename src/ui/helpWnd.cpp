@@ -13,18 +13,12 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QPointer>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
 
 namespace ostrel {
 namespace {
-
-QPointer<helpWnd>& openWindow() {
-    static QPointer<helpWnd> window;
-    return window;
-}
 
 // Centres `window` on the screen that holds the front window, or on the primary screen.
 void centreOnFrontScreen(QWidget* window) {
@@ -38,19 +32,6 @@ void centreOnFrontScreen(QWidget* window) {
 }
 
 } // namespace
-
-helpWnd* helpWnd::instance() {
-    QPointer<helpWnd>& window = openWindow();
-    if (!window) {
-        window = new helpWnd;
-        window->show();
-    }
-    return window;
-}
-
-helpWnd* helpWnd::existing() {
-    return openWindow();
-}
 
 QString helpWnd::helpText() {
     QFile file(QStringLiteral(":/help/ostrel-help.txt"));
@@ -115,7 +96,7 @@ void helpWnd::alignEvidenceRatioTable() {
 }
 
 void helpWnd::AddMenuHandlers() {
-    MenuBar1::instance().addMenuHandler(this, QStringLiteral("ControlItem"),
+    MenuBar1::instance().addMenuHandler(this, ControlItem(),
                                         [this] { return ControlItem_Action(); });
 }
 
@@ -127,8 +108,8 @@ bool helpWnd::ControlItem_Action() {
 void helpWnd::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     // The window is deleted later; from now on a request must build a fresh one.
-    if (event->isAccepted() && openWindow() == this)
-        openWindow() = nullptr;
+    if (event->isAccepted())
+        forget(this);
 }
 
 } // namespace ostrel

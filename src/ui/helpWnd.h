@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MenuItemAccessors.h"
+#include "SingleWindow.h"
 
 #include <QMainWindow>
 
@@ -13,15 +14,10 @@ class ContentArea;
 
 // The Information window: the built-in help text in one editable text area. At most one is
 // open; closing it discards it and its edits, and the next request builds a fresh one.
-class helpWnd : public QMainWindow, public MenuItemAccessors {
+class helpWnd : public QMainWindow, public MenuItemAccessors, public SingleWindow<helpWnd> {
     Q_OBJECT
 
 public:
-    // The open Information window, or a new one, built and shown.
-    static helpWnd* instance();
-    // The open Information window, or nullptr; builds nothing.
-    static helpWnd* existing();
-
     // The help text as built into the program, its lines separated by LF.
     static QString helpText();
 
@@ -35,6 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class SingleWindow<helpWnd>;
     helpWnd();
 
     void Layout();

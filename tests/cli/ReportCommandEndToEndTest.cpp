@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real ostrel-report binary and checks its output streams and exit status.
 #include "ScratchFolder.h"
+#include "WorkedExampleReport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -59,21 +60,7 @@ TEST_F(ReportCommandEndToEnd, TextReportMatchesTheWindowsReport) {
     const CommandResult result = run(example());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(result.err.empty());
-    const std::string& out = result.out;
-    EXPECT_EQ(out.substr(0, 6), "Date: ");
-    const std::size_t fileLine = out.find("\r\nFile: worked-example.txt\r\n\r\n");
-    ASSERT_NE(fileLine, std::string::npos);
-    EXPECT_NE(out.find("\r\nA1                +204.0             2.0                   0.2242    "
-                       "       2.72                \r\n"),
-              std::string::npos);
-    EXPECT_NE(out.find("\r\nC1                +214.0             12.0                 0.0015     "
-                       "      403.43              \r\n"),
-              std::string::npos);
-    std::size_t lines = 0;
-    for (std::size_t pos = 0; (pos = out.find("\r\n", pos)) != std::string::npos; pos += 2)
-        ++lines;
-    EXPECT_EQ(lines, 17u);
-    EXPECT_EQ(out.find('\n', 0), out.find("\r\n") + 1) << "every line end is CR LF";
+    EXPECT_EQ(result.out, ostrel::test::workedExampleReportDatedAs(result.out));
 }
 
 TEST_F(ReportCommandEndToEnd, CountReadsOnlyTheFirstLines) {

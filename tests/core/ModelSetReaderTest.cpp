@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelSetReader.h"
 
+#include "CaseName.h"
 #include "StreamLineSource.h"
 
-#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -32,16 +32,6 @@ ReadOutcome readAll(const std::string& bytes) {
     ReadOutcome outcome;
     outcome.error = ModelSetReader::readAllModels(source, outcome.set);
     return outcome;
-}
-
-// A test name made of the case's label, with every character but letters and digits as "_".
-template <typename Case> std::string nameOfCase(const testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.label;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
 }
 
 struct LineCase {
@@ -80,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"invalid UTF-8 repaired", "M\xFF\t3", "M\xEF\xBF\xBD", "3", 3.0},
                     LineCase{"empty name", "\t5", "", "5", 5.0},
                     LineCase{"exponent", "X\t2.04e2", "X", "2.04e2", 204.0}),
-    nameOfCase<LineCase>);
+    test::byLabel);
 
 // An AIC field is read whole or the file is refused: each line is read as line 3 and gives
 // either its AIC value or the exact message that refuses it.
@@ -179,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         refused("direction override", "A1\t\u202E402", noAic(kFffd + "402")),
         refused("long decimal comma number", "A1\t0," + std::string(45, '1'),
                 commaHint("0," + std::string(38, '1') + kEllipsis, ""))),
-    nameOfCase<AicFieldCase>);
+    test::byLabel);
 
 TEST(ModelSetReader, MinusZeroReadsAsZero) {
     ModelSetReader::ParsedLine entry;

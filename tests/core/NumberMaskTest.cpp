@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberMask.h"
 
+#include "CaseName.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,12 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{0.15625, "+0.1563", "0.1563"},
                     // Not ties: the double lies just off the decimal half.
                     MaskCase{0.00015, "+0.0001", "0.0001"}, MaskCase{2.00005, "+2.0", "2.0"},
-                    MaskCase{2.00015, "+2.0002", "2.0002"}));
+                    MaskCase{2.00015, "+2.0002", "2.0002"}),
+    test::namedBy([](const MaskCase& c) { return test::numberName(c.value); }));
 
 struct TextCase {
     double value;
     std::string text;
 };
+
+std::string valueName(const TextCase& c) {
+    return test::numberName(c.value);
+}
 
 class WeightMaskTest : public testing::TestWithParam<TextCase> {};
 
@@ -60,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Values, WeightMaskTest,
                                          TextCase{0.0015104867369516613, "0.0015"},
                                          TextCase{1.0, "1.0"}, TextCase{0.25, "0.25"},
                                          TextCase{0.00005, "0.0001"}, TextCase{0.0000499, "<.0001"},
-                                         TextCase{0.0, "<.0001"}));
+                                         TextCase{0.0, "<.0001"}),
+                         test::namedBy(valueName));
 
 class RatioMaskTest : public testing::TestWithParam<TextCase> {};
 
@@ -75,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{0.125, "0.13"}, TextCase{0.625, "0.63"}, TextCase{99999.0, "99999.0"},
                     TextCase{99999.004, "99999.0"}, TextCase{99999.005, ">99999"},
                     TextCase{99999.5, ">99999"},
-                    TextCase{std::numeric_limits<double>::infinity(), ">99999"}));
+                    TextCase{std::numeric_limits<double>::infinity(), ">99999"}),
+    test::namedBy(valueName));
 
 TEST(NumberMask, LargestDoubleIsWrittenInFull) {
     const std::string text = NumberMask::difference(std::numeric_limits<double>::max());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumericValue.h"
 
+#include "CaseName.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -33,6 +35,8 @@ constexpr auto kNone = NumberScan::Kind::NoNumber;
 constexpr auto kRange = NumberScan::Kind::OutOfRange;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+const auto byText = test::namedBy([](const NumberCase& c) { return test::textName(c.text); });
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumericValueTest,
     testing::Values(NumberCase{"204", kNumber, 204.0}, NumberCase{"202", kNumber, 202.0},
@@ -53,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"nan", kNone, 0.0}, NumberCase{"--5", kNone, 0.0},
                     NumberCase{"\t5", kNone, 0.0}, NumberCase{"1e999", kRange, kInf},
                     NumberCase{"-1e999", kRange, -kInf},
-                    NumberCase{"1e99999999999999999999", kRange, kInf}));
+                    NumberCase{"1e99999999999999999999", kRange, kInf}),
+    byText);
 
 class WholeNumberTest : public testing::TestWithParam<NumberCase> {};
 
@@ -72,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"0x1A", kNone, 0.0}, NumberCase{"204.5.1", kNone, 0.0},
                     NumberCase{"1e999x", kNone, 0.0}, NumberCase{"\r204", kNone, 0.0},
                     NumberCase{"204\r5", kNone, 0.0}, NumberCase{"", kNone, 0.0},
-                    NumberCase{" \r", kNone, 0.0}));
+                    NumberCase{" \r", kNone, 0.0}),
+    byText);
 
 struct PointFormCase {
     const char* text;
@@ -97,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PointFormCase{"1,2,3", std::nullopt}, PointFormCase{"1,204.5,6", std::nullopt},
                     PointFormCase{"1.204.567,5", "1204567.5"}, PointFormCase{"1.2,5", std::nullopt},
                     PointFormCase{"204,5abc", std::nullopt}, PointFormCase{"abc,5", std::nullopt},
-                    PointFormCase{"204.5", std::nullopt}, PointFormCase{"", std::nullopt}));
+                    PointFormCase{"204.5", std::nullopt}, PointFormCase{"", std::nullopt}),
+    test::namedBy([](const PointFormCase& c) { return test::textName(c.text); }));
 
 TEST(NumericValue, HexFormsReadOnlyTheirLeadingZero) {
     EXPECT_EQ(numericValue("0x1A"), 0.0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Report.h"
 
+#include "CaseName.h"
 #include "ModelSetFixture.h"
 #include "OstrelVersion.h"
 #include "Ranking.h"
@@ -23,29 +24,25 @@ std::vector<std::string> splitCrLf(const std::string& text) {
     return lines;
 }
 
-using test::cell;
+// A report cell: its text followed by that many blanks.
+std::string cell(const std::string& text, std::size_t blanks) {
+    return text + std::string(blanks, ' ');
+}
 
-const ReportStamp kStamp{"12/13/26", "14:05", "models.txt"};
+const ReportStamp kStamp{"12/13/26", "14:05", "worked-example.txt"};
 
 TEST(Report, WorkedExampleByteForByte) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
     const std::string text = Report::build(set, kStamp);
+
+    EXPECT_EQ(text, test::workedExampleReport("12/13/26", "14:05"));
     const std::vector<std::string> lines = splitCrLf(text);
-    const std::string rule(50, '=');
-    const std::string header = test::reportHeader();
-    std::vector<std::string> expected{
-        "Date: 12/13/26  14:05", "File: models.txt", "", rule, header, rule};
-    for (const std::string& row : test::workedExampleRows())
-        expected.push_back(row);
-    for (const std::string& line :
-         {rule, std::string(), std::string(), std::string("  ") + kCopyrightNotice, std::string(),
-          std::string()})
-        expected.push_back(line);
-    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[6].size(), 96u);
     EXPECT_EQ(lines[10].size(), 95u);
-    EXPECT_EQ(header.size(), 100u + 2u); // "∆" is three bytes, one character
+    EXPECT_EQ(lines[4].size(), 100u + 2u); // "∆" is three bytes, one character
+    EXPECT_EQ(lines[14], std::string("  ") + kCopyrightNotice);
 }
 
 TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
@@ -77,6 +74,7 @@ TEST(Report, RankedRowsKeepTheFrameAndWidths) {
 }
 
 struct RowCase {
+    const char* label;
     std::string name;
     double aic;
     double delta;
@@ -99,25 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, ReportRowTest,
     testing::Values(
         // An 8-character name gets 4 blanks, an empty name 20; non-ASCII counts by character.
-        RowCase{"LongMode", 1, 0,
+        RowCase{"eight character name", "LongMode", 1, 0,
                 cell("LongMode", 4) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
-        RowCase{"", 1, 0,
+        RowCase{"empty name", "", 1, 0,
                 cell("", 20) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
-        RowCase{"\u00e9t\u00e9", 1, 0,
+        RowCase{"name outside ASCII", "\u00e9t\u00e9", 1, 0,
                 cell("\u00e9t\u00e9", 14) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
         // 12 characters still fit (one blank); 13 or more are written whole with one blank.
-        RowCase{"M", 123456789.5, 0,
+        RowCase{"twelve character AIC", "M", 123456789.5, 0,
                 cell("M", 18) + cell("+123456789.5", 1) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
-        RowCase{"M", 12345678901.0, 12345678901.0,
+        RowCase{"fourteen character AIC", "M", 12345678901.0, 12345678901.0,
                 cell("M", 18) + cell("+12345678901.0", 1) + cell("12345678901.0", 1) +
                     cell("0.5", 17) + cell("1.0", 17)},
-        RowCase{"M", -1234567.1234, 1234567.1234,
+        RowCase{"negative AIC", "M", -1234567.1234, 1234567.1234,
                 cell("M", 18) + cell("-1234567.1234", 1) + cell("1234567.1234", 1) +
-                    cell("0.5", 17) + cell("1.0", 17)}));
+                    cell("0.5", 17) + cell("1.0", 17)}),
+    test::byLabel);
 
 TEST(Report, ZeroAndNegativeAicSigns) {
     ModelSet set = test::modelSet({0, -3.5});

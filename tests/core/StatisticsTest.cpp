@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Statistics.h"
 
+#include "CaseName.h"
 #include "ModelSetFixture.h"
 #include "NumberMask.h"
 
@@ -94,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Differences, ThresholdTest,
                          testing::Values(ThresholdCase{19.8, "0.0001", "19930.37"},
                                          ThresholdCase{19.9, "<.0001", "20952.22"},
                                          ThresholdCase{23.0, "<.0001", "98715.77"},
-                                         ThresholdCase{23.1, "<.0001", ">99999"}));
+                                         ThresholdCase{23.1, "<.0001", ">99999"}),
+                         test::namedBy([](const ThresholdCase& c) {
+                             return "Delta" + test::numberName(c.delta);
+                         }));
 
 TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
     ModelSet overflow = modelSet({0, 1430});

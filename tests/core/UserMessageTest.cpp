@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserMessage.h"
 
+#include "CaseName.h"
 #include "Messages.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"MarkWithoutFillStays", "{file}: line {line}", "{file}: line 3"},
                     FillCase{"UnclosedBraceStays", "Line {line} {of", "Line 3 {of"},
                     FillCase{"Empty", "", ""}),
-    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 struct WindowTextCase {
     const char* label;
@@ -55,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Please enter a valid number of models in the set (2-99).\r\n"},
                     WindowTextCase{"NoLowAic", messages::kNoLowAic,
                                    "Sorry, can't find low AIC value. Check the data."}),
-    [](const testing::TestParamInfo<WindowTextCase>& info) {
-        return std::string(info.param.label);
-    });
+    test::byLabel);
 
 } // namespace
 } // namespace ostrel

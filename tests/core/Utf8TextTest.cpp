@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utf8Text.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace ostrel {
@@ -23,6 +25,7 @@ TEST(Utf8Text, LeadingCutsWholeCharacters) {
 }
 
 struct RepairCase {
+    const char* label;
     std::string bytes;
     std::string expected;
 };
@@ -37,16 +40,19 @@ const std::string kFffd = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8RepairTest,
-    testing::Values(RepairCase{"plain", "plain"}, RepairCase{"\u2206\u00e9", "\u2206\u00e9"},
-                    RepairCase{"a\xFF"
+    testing::Values(RepairCase{"ASCII", "plain", "plain"},
+                    RepairCase{"two and three bytes", "\u2206\u00e9", "\u2206\u00e9"},
+                    RepairCase{"byte FF",
+                               "a\xFF"
                                "b",
                                "a" + kFffd + "b"},
-                    RepairCase{"\xC3", kFffd},                         // cut short at the end
-                    RepairCase{"\xC0\xAF", kFffd + kFffd},             // overlong "/"
-                    RepairCase{"\xED\xA0\x80", kFffd + kFffd + kFffd}, // surrogate
-                    RepairCase{"\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd}, // > U+10FFFF
-                    RepairCase{"\x80x", kFffd + "x"},
-                    RepairCase{"\xF0\x9F\x98\x80", "\U0001F600"}));
+                    RepairCase{"cut short at the end", "\xC3", kFffd},
+                    RepairCase{"overlong slash", "\xC0\xAF", kFffd + kFffd},
+                    RepairCase{"surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
+                    RepairCase{"above U 10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
+                    RepairCase{"lone continuation byte", "\x80x", kFffd + "x"},
+                    RepairCase{"four bytes", "\xF0\x9F\x98\x80", "\U0001F600"}),
+    test::byLabel);
 
 struct QuoteCase {
     std::string bytes;
@@ -75,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, QuotableTest,
                                          QuoteCase{"a\xFF"
                                                    "b",
                                                    "a" + kFffd + "b"},
-                                         QuoteCase{"\U0001F600ok", "\U0001F600ok"}));
+                                         QuoteCase{"\U0001F600ok", "\U0001F600ok"}),
+                         test::namedBy([](const QuoteCase& c) { return test::textName(c.bytes); }));
 
 } // namespace
 } // namespace ostrel

@@ -3,17 +3,21 @@
 """End-to-end test of the real desktop program on a private Xvfb display, driven as a user
 would: the About window, the main window after 4 s with its icon and window class, 5 typed
 into the count field, Load Data, the worked example chosen in the open-file dialog, Select All
-and Copy in the results area, the copied report compared with the expected rows; Load Data
+and Copy in the results area, the copied report compared with the golden report; Load Data
 again with a file the program refuses (a message box, the results area unchanged); then the
 window closed and exit status 0.
 
-usage: run_e2e.py OSTREL OSTREL_REPORT EXAMPLE_FILE
+usage: run_e2e.py OSTREL EXAMPLE_FILE GOLDEN_REPORT
+
+GOLDEN_REPORT holds the example's report byte for byte, CR LF line ends, with a placeholder in
+the date line.
 
 Needs Xvfb, xdotool, xclip and xprop (Debian: xvfb xdotool xclip x11-utils); on failure it
 saves a screenshot with ImageMagick's import into the working folder.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,15 +36,6 @@ COUNT_FIELD = (220, 141, 50, 22)
 LOAD_DATA_BUTTON = (46, 530, 125, 50)
 RESULTS_AREA = (45, 187, 600, 325)
 
-# The five model rows of the worked example's report: each field followed by its blanks.
-EXPECTED_MODEL_ROWS = [
-    [("A1", 16), ("+204.0", 13), ("2.0", 19), ("0.2242", 11), ("2.72", 16)],
-    [("A2", 16), ("+202.0", 13), ("0.0", 19), ("0.6094", 11), ("1.0", 17)],
-    [("B1", 16), ("+206.0", 13), ("4.0", 19), ("0.0825", 11), ("7.39", 16)],
-    [("B2", 16), ("+206.0", 13), ("4.0", 19), ("0.0825", 11), ("7.39", 16)],
-    [("C1", 16), ("+214.0", 13), ("12.0", 17), ("0.0015", 11), ("403.43", 14)],
-]
-FIRST_MODEL_LINE = 7  # 1-based: date, file, blank, rule, heading, rule, then the models
 
 # Motif window-manager hints: flag bit for "decorations given", and the title-bar decorations.
 MWM_HINTS_DECORATIONS = 0x2
@@ -157,10 +152,6 @@ class Session:
 def centre_of(rectangle, content_top):
     left, top, width, height = rectangle
     return left + width // 2, content_top + top + height // 2
-
-
-def expected_rows():
-    return ["".join(field + " " * blanks for field, blanks in row) for row in EXPECTED_MODEL_ROWS]
 
 
 def check_about_window(session):
@@ -314,23 +305,21 @@ def copy_results(session, main, content_top):
     return wait_until("the report on the clipboard", 15, clipboard_report, interval=0.1)
 
 
-def check_copied_report(copied, reference_report):
+def check_copied_report(copied, golden_report):
     expect("\r" not in copied and "\u2028" not in copied and "\u2029" not in copied,
            f"the copied text holds CR or Unicode line separators: {copied!r}")
     lines = copied.split("\n")
-    model_lines = lines[FIRST_MODEL_LINE - 1:FIRST_MODEL_LINE - 1 + len(EXPECTED_MODEL_ROWS)]
-    expect(len(model_lines) == len(EXPECTED_MODEL_ROWS),
-           f"the copied report has only {len(lines)} lines:\n{copied}")
-    for number, (got, wanted) in enumerate(zip(model_lines, expected_rows()), FIRST_MODEL_LINE):
+    # The golden report with LF for CR LF; its date line is a placeholder, so the copied date
+    # line is checked for its form only.
+    expected = golden_report.replace("\r\n", "\n").split("\n")
+    expect(re.fullmatch(r"Date: \S.*  \S.*", lines[0]) is not None,
+           f"line 1 of the copied report is {lines[0]!r}")
+    for number, (got, wanted) in enumerate(zip(lines[1:], expected[1:]), 2):
         expect(got == wanted, f"line {number} of the copied report:\n  got  {got!r}\n"
                               f"  want {wanted!r}")
-    # The rest is the command's report of the same file, with LF for CR LF; only the date line
-    # may differ (the two were made at different times).
-    expected = reference_report.replace("\r\n", "\n").split("\n")
-    expect(lines[0].startswith("Date: "), f"line 1 of the copied report is {lines[0]!r}")
-    expect(lines[1:] == expected[1:],
-           "the copied report differs from ostrel-report's after the date line:\n"
-           f"--- copied\n{copied}\n--- ostrel-report\n{reference_report}")
+    expect(len(lines) == len(expected),
+           f"the copied report has {len(lines)} lines, the golden report {len(expected)}:\n"
+           f"{copied}")
 
 
 def close_and_check_exit(session, main):
@@ -343,12 +332,10 @@ def close_and_check_exit(session, main):
     log("main window closed: exit status 0")
 
 
-def run(program, report_program, example, work_dir):
+def run(program, example, golden_report, work_dir):
     screenshot = os.path.join(work_dir, "e2e-failure.png")
     if os.path.exists(screenshot):
         os.remove(screenshot)  # from an earlier failed run
-    reference_report = subprocess.run([report_program, "-n", "5", example], capture_output=True,
-                                      text=True, check=True, timeout=30).stdout
     with tempfile.TemporaryDirectory(prefix="ostrel-e2e-") as scratch_dir, \
             VirtualDisplay() as display:
         log(f"Xvfb on {display.name}")
@@ -359,8 +346,8 @@ def run(program, report_program, example, work_dir):
             check_window_identity(session, main)
             load_worked_example(session, main, content_top, example)
             copied = copy_results(session, main, content_top)
-            check_copied_report(copied, reference_report)
-            log("the copied report matches: five model rows and the rest of the report")
+            check_copied_report(copied, golden_report)
+            log("the copied report matches the golden report")
             refused_file = os.path.join(scratch_dir, "header-line.txt")
             with open(refused_file, "w", encoding="utf-8", newline="") as refused:
                 refused.write(REFUSED_FILE_TEXT)
@@ -392,9 +379,11 @@ def main(arguments):
         print(f"FAIL: missing {', '.join(missing)} (Debian: xvfb xdotool xclip x11-utils)",
               file=sys.stderr)
         return 1
-    program, report_program, example = (os.path.abspath(argument) for argument in arguments)
+    program, example, golden_path = (os.path.abspath(argument) for argument in arguments)
+    with open(golden_path, "rb") as golden:
+        golden_report = golden.read().decode("utf-8")
     try:
-        run(program, report_program, example, os.getcwd())
+        run(program, example, golden_report, os.getcwd())
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1

@@ -9,6 +9,7 @@
 #include "StartUp.h"
 #include "helpWnd.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QMenuBar>
 #include <stdexcept>
@@ -32,6 +33,8 @@ private slots:
     void everyWindowShowsTheProgramIcon();
     void errorDuringStartUpIsShownAndEndsWithStatusOne_data();
     void errorDuringStartUpIsShownAndEndsWithStatusOne();
+    void handlerForAnItemNotOnTheBarIsRefused_data();
+    void handlerForAnItemNotOnTheBarIsRefused();
 };
 
 void ApplicationTest::applicationObjectCarriesVersionTwoPointOne() {
@@ -93,37 +96,38 @@ void ApplicationTest::errorEscapingAMenuHandlerIsReported() {
     QFETCH(bool, standardException);
     QFETCH(QString, expectedDetail);
     QWidget window;
-    MenuBar1::instance().addMenuHandler(
-        &window, QStringLiteral("InfoItem"), [standardException]() -> bool {
-            if (standardException)
-                throw std::runtime_error("no more memory for models");
-            throw 42;
-        });
+    MenuBar1& bar = MenuBar1::instance();
+    bar.addMenuHandler(&window, bar.InfoItem(), [standardException]() -> bool {
+        if (standardException)
+            throw std::runtime_error("no more memory for models");
+        throw 42;
+    });
 
-    const bool handled = MenuBar1::instance().dispatch(QStringLiteral("InfoItem"), &window);
+    const bool handled = bar.dispatch(bar.InfoItem(), &window);
 
     QVERIFY(!handled);
     const QStringList messages = desktop().takeMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(expectedDetail), qPrintable(messages.first()));
     // Still running: the next command is handled as usual.
-    MenuBar1::instance().addMenuHandler(&window, QStringLiteral("InfoItem"), [] { return true; });
-    QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("InfoItem"), &window));
+    bar.addMenuHandler(&window, bar.InfoItem(), [] { return true; });
+    QVERIFY(bar.dispatch(bar.InfoItem(), &window));
 }
 
 void ApplicationTest::handlersGoAwayWithTheirWindow() {
+    MenuBar1& bar = MenuBar1::instance();
     int calls = 0;
     auto* first = new QWidget;
-    MenuBar1::instance().addMenuHandler(first, QStringLiteral("ControlItem"), [&calls] {
+    bar.addMenuHandler(first, bar.ControlItem(), [&calls] {
         ++calls;
         return true;
     });
-    QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("ControlItem"), first));
+    QVERIFY(bar.dispatch(bar.ControlItem(), first));
     delete first;
 
     // A new window, possibly at the old one's address, has registered nothing.
     QWidget second;
-    QVERIFY(!MenuBar1::instance().dispatch(QStringLiteral("ControlItem"), &second));
+    QVERIFY(!bar.dispatch(bar.ControlItem(), &second));
     QCOMPARE(calls, 1);
 }
 
@@ -169,6 +173,23 @@ void ApplicationTest::errorDuringStartUpIsShownAndEndsWithStatusOne() {
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(expectedDetail), qPrintable(messages.first()));
     QCOMPARE(ostrel::StartUp::runGuarded([] { return 0; }), 0);
+}
+
+void ApplicationTest::handlerForAnItemNotOnTheBarIsRefused_data() {
+    QTest::addColumn<bool>("noItem");
+    QTest::newRow("no item (a window without its bar)") << true;
+    QTest::newRow("an action of some other menu") << false;
+}
+
+void ApplicationTest::handlerForAnItemNotOnTheBarIsRefused() {
+    QFETCH(bool, noItem);
+    QWidget window;
+    QAction stranger(QStringLiteral("Information"));
+    const QAction* item = noItem ? nullptr : &stranger;
+
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, MenuBar1::instance().addMenuHandler(
+                                                        &window, item, [] { return true; }));
+    QVERIFY(!MenuBar1::instance().dispatch(item, &window));
 }
 
 OSTREL_GUI_TEST_MAIN(ApplicationTest)

@@ -2,7 +2,6 @@
 #include "ControlWnd.h"
 #include "GuiTest.h"
 #include "Messages.h"
-#include "OstrelVersion.h"
 #include "QtDesktop.h"
 #include "WorkedExampleReport.h"
 
@@ -55,6 +54,16 @@ const QString kNoLowAic = QString::fromStdString(ostrel::messages::kNoLowAic.tex
 const QString kWorkedExample = QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt");
 const QString kNotes = QStringLiteral("earlier report\nkept");
 
+// The worked example's report as the results area holds it, stamped like `shown`: lines end in
+// LF there, CR LF in the golden file.
+QString workedExampleReportLike(const QString& shown) {
+    QString crLf = shown;
+    crLf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return QString::fromStdString(ostrel::test::workedExampleReportDatedAs(crLf.toStdString()))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The worked example's five model rows, taken from the golden report.
 QStringList workedExampleRows() {
     QStringList rows;
     for (const std::string& row : ostrel::test::workedExampleRows())
@@ -244,21 +253,11 @@ void LoadDataTest::workedExampleGivesTheDocumentedRows() {
     pressLoadData(window);
 
     QVERIFY(window->ResultsFld()->isVisible());
-    const QStringList lines = linesOf(window->ResultsFld());
-    const QString rule(50, QLatin1Char('='));
-    QCOMPARE(lines.size(), 17 + 1); // 17 lines, each ended by a paragraph break
-    QVERIFY2(lines[0].startsWith(QStringLiteral("Date: ") + todayShort() + QStringLiteral("  ")),
-             qPrintable(lines[0]));
-    QCOMPARE(lines[1], QStringLiteral("File: worked-example.txt"));
-    QCOMPARE(lines[2], QString());
-    QCOMPARE(lines[3], rule);
-    QCOMPARE(lines[4], QString::fromStdString(ostrel::test::reportHeader()));
-    QCOMPARE(lines[5], rule);
-    QCOMPARE(lines.mid(6, 5), workedExampleRows());
-    QCOMPARE(lines[11], rule);
-    QCOMPARE(lines[14], QStringLiteral("  ") + QString::fromUtf8(ostrel::kCopyrightNotice));
-    QCOMPARE(lines.mid(15), (QStringList{QString(), QString(), QString()}));
-    QVERIFY(!window->ResultsFld()->toPlainText().contains(QLatin1Char('\r')));
+    const QString shown = window->ResultsFld()->toPlainText();
+    QCOMPARE(shown, workedExampleReportLike(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Date: ") + todayShort() + QStringLiteral("  ")),
+             qPrintable(shown.left(40)));
+    QVERIFY(!shown.contains(QLatin1Char('\r')));
     QCOMPARE(desktop().takeMessages(), QStringList());
 }
 

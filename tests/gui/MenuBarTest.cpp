@@ -116,6 +116,7 @@ void MenuBarTest::windowsReachEveryItemByItsName() {
     };
     QCOMPARE(accessors(*main), bar.items());
     QCOMPARE(accessors(*help), bar.items());
+    QCOMPARE(accessors(bar), bar.items());
     QVERIFY(!bar.items().contains(nullptr));
 }
 

@@ -124,7 +124,7 @@ void MenuCommandsTest::itemsWithoutAHandlerInTheFrontWindowDoNothing() {
     QWidget* front = informationInFront ? static_cast<QWidget*>(information) : main;
     QVERIFY(activate(front));
 
-    QVERIFY(!MenuBar1::instance().dispatch(item, front));
+    QVERIFY(!MenuBar1::instance().dispatch(MenuBar1::instance().item(item), front));
 
     QCOMPARE(QApplication::activeWindow(), front);
     QVERIFY(!AboutWnd::existing());
