@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrderedRowWriter.h"
 
+#include "CaseName.h"
+
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -36,9 +38,10 @@ TEST_P(RowCountTest, RowsArriveInOrder) {
     EXPECT_EQ(out.str(), numberedRows(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, RowCountTest,
-                         testing::Values(0, 1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch,
-                                         7 * kBatch + 3));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, RowCountTest,
+    testing::Values(0, 1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch, 7 * kBatch + 3),
+    test::namedBy([](std::size_t rows) { return "Rows" + std::to_string(rows); }));
 
 // A stream that takes `room` bytes, then fails as a full disk does.
 class FullBuffer : public std::streambuf {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShortestNumber.h"
 
+#include "CaseName.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -45,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                     WrittenCase{12000000, "1.2e+07"}, WrittenCase{-100000, "-1e+05"},
                     WrittenCase{99999999999.9999, "99999999999.9999"}, WrittenCase{1e11, "1e+11"},
                     WrittenCase{1.00005, "1.00005"}, WrittenCase{0.5, "0.5"},
-                    WrittenCase{28.373299999999972, "28.373299999999972"}, WrittenCase{1.0, "1"}));
+                    WrittenCase{28.373299999999972, "28.373299999999972"}, WrittenCase{1.0, "1"},
+                    WrittenCase{0.0, "0"}, WrittenCase{-0.0, "-0"}, WrittenCase{1e22, "1e+22"},
+                    WrittenCase{123456789012345680000.0, "123456789012345683968"},
+                    WrittenCase{0.0001, "1e-04"}, WrittenCase{0.00001, "1e-05"},
+                    WrittenCase{3.455080012891974e-11, "3.455080012891974e-11"},
+                    WrittenCase{std::numeric_limits<double>::infinity(), "inf"},
+                    WrittenCase{std::numeric_limits<double>::denorm_min(), "5e-324"}),
+    test::namedBy([](const WrittenCase& c) { return test::textName(c.text); }));
 
 // Families of values, many of each, compared byte for byte with the library.
 struct Family {
