@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelSet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,10 +11,8 @@ void ModelSet::add(std::string_view name, double aic) {
     if (name.size() > kLongestName)
         throw std::length_error("a model name of more than 255 bytes");
     hasStatistics_ = false;
-    if (count_ % kBlockModels == 0) {
-        Block& block = blocks_.emplace_back();
-        block.records.reserve(kBlockModels);
-    }
+    if (count_ % kBlockModels == 0)
+        blocks_.emplace_back().records.reserve(kBlockModels);
     Block& block = blocks_.back();
     Record& r = block.records.emplace_back();
     r.aic = aic;
@@ -27,6 +26,36 @@ void ModelSet::add(std::string_view name, double aic) {
         block.names.append(name);
     }
     ++count_;
+}
+
+void ModelSet::append(const ModelSet& other) {
+    hasStatistics_ = false;
+    for (const Block& from : other.blocks_) {
+        // Records are copied as they are, as many at a time as the last block has room for;
+        // only a long name must move to its new block's names.
+        for (std::size_t taken = 0; taken < from.records.size();) {
+            if (count_ % kBlockModels == 0)
+                blocks_.emplace_back().records.reserve(kBlockModels);
+            Block& to = blocks_.back();
+            const std::size_t first = to.records.size();
+            const std::size_t copied = std::min(from.records.size() - taken, kBlockModels - first);
+            const auto source = from.records.begin() + static_cast<std::ptrdiff_t>(taken);
+            to.records.insert(to.records.end(), source,
+                              source + static_cast<std::ptrdiff_t>(copied));
+            for (std::size_t i = first; i < first + copied; ++i) {
+                Record& r = to.records[i];
+                if (r.nameLength > kInlineName) {
+                    std::uint32_t start = 0;
+                    std::memcpy(&start, r.name, sizeof start);
+                    const auto moved = static_cast<std::uint32_t>(to.names.size());
+                    to.names.append(from.names, start, r.nameLength);
+                    std::memcpy(r.name, &moved, sizeof moved);
+                }
+            }
+            taken += copied;
+            count_ += copied;
+        }
+    }
 }
 
 void ModelSet::clear() {

@@ -31,6 +31,8 @@ public:
     // Adds a model at the end; `name` is valid UTF-8 of at most kLongestName bytes (longer
     // throws std::length_error).
     void add(std::string_view name, double aic);
+    // Adds every model of `other` at the end, in its order.
+    void append(const ModelSet& other);
     void clear();
 
     std::size_t count() const { return count_; }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -176,9 +177,8 @@ void OrderedRowWriter::writeRows(std::ostream& out, const ModelSet& set, const R
         std::array<TableRow, kGatherRows> rows;
         Ranking::Walk batch = batchStarts[first / kBatchRows];
         for (std::size_t start = first; start < last; start += kGatherRows) {
-            const std::size_t gathered = std::min(kGatherRows, last - start);
-            for (std::size_t i = 0; i < gathered; ++i)
-                batch.next(rows[i]);
+            const std::size_t gathered =
+                batch.next(std::span(rows).first(std::min(kGatherRows, last - start)));
             for (std::size_t i = 0; i < gathered; ++i)
                 appendRow(text, start + i, rows[i]);
         }

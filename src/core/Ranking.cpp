@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -54,47 +55,49 @@ constexpr std::size_t kSplitSortModels = std::size_t{1} << 16;
 
 } // namespace
 
-// The two halves are sorted at once on two threads, then merged; a merge keeps the first half's
-// item first among equal values, so equal values still keep file order.
-void Ranking::sortByAic(std::vector<Entry>& entries) {
-    std::vector<Entry> scratch(entries.size());
-    const std::size_t half = entries.size() / 2;
-    bool split = false;
-    if (entries.size() >= kSplitSortModels) {
+// Each entry carries what the walks need, so they run straight through the order. The two
+// halves are filled and sorted at once on two threads, then merged; a merge keeps the first
+// half's item first among equal values, so equal values still keep file order.
+std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
+    const std::size_t count = set.count();
+    // Left uninitialised: every entry is written before it is read.
+    auto entries = std::make_unique_for_overwrite<Entry[]>(count);
+    auto scratch = std::make_unique_for_overwrite<Entry[]>(count);
+    const auto sortPart = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            entries[i] = {set.aic(i), set.weight(i), i};
+        radixSortByAic(entries.get() + first, scratch.get() + first, last - first);
+    };
+    const std::size_t half = count / 2;
+    if (count >= kSplitSortModels) {
         try {
-            std::jthread other([&] {
-                radixSortByAic(entries.data() + half, scratch.data() + half, entries.size() - half);
-            });
-            radixSortByAic(entries.data(), scratch.data(), half);
-            split = true;
+            {
+                const std::jthread other([&] { sortPart(half, count); });
+                sortPart(0, half);
+            }
+            std::merge(entries.get(), entries.get() + half, entries.get() + half,
+                       entries.get() + count, scratch.get(), [](const Entry& a, const Entry& b) {
+                           return orderedBits(a.aic) < orderedBits(b.aic);
+                       });
+            return scratch;
         } catch (const std::system_error&) {
             // No thread to be had: one core sorts them all below.
         }
     }
-    if (!split) {
-        radixSortByAic(entries.data(), scratch.data(), entries.size());
-        return;
-    }
-    std::merge(
-        entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(half),
-        entries.begin() + static_cast<std::ptrdiff_t>(half), entries.end(), scratch.begin(),
-        [](const Entry& a, const Entry& b) { return orderedBits(a.aic) < orderedBits(b.aic); });
-    entries.swap(scratch);
+    sortPart(0, count);
+    return entries;
 }
 
 Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLevel) {
     Ranking ranking;
     ranking.ranked_ = true;
     ranking.confidenceLevel_ = confidenceLevel;
-    // Each entry carries what the walks need, so they run straight through the order.
-    ranking.order_.reserve(set.count());
-    for (std::size_t i = 0; i < set.count(); ++i)
-        ranking.order_.push_back({set.aic(i), set.weight(i), i});
-    sortByAic(ranking.order_);
+    ranking.order_ = sortByAic(set);
+    ranking.count_ = set.count();
 
     RunningTotal total;
-    for (const Entry& entry : ranking.order_)
-        total.add(entry.weight);
+    for (std::size_t i = 0; i < ranking.count_; ++i)
+        total.add(ranking.order_[i].weight);
     // Dividing by the very total the rows sum to makes the last cumulative weight exactly 1.
     ranking.totalWeight_ = total.total();
 
@@ -110,7 +113,7 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
                 break;
         }
         const double boundaryAic = set.aic(row.index);
-        while (rows < ranking.order_.size() && ranking.order_[rows].aic == boundaryAic)
+        while (rows < ranking.count_ && ranking.order_[rows].aic == boundaryAic)
             ++rows;
         ranking.confidenceRows_ = rows;
     }
@@ -122,6 +125,15 @@ bool Ranking::Walk::next(TableRow& row) {
         return false;
     row.model = set_.model(row.index);
     return true;
+}
+
+std::size_t Ranking::Walk::next(std::span<TableRow> rows) {
+    std::size_t filled = 0;
+    while (filled < rows.size() && step(rows[filled]))
+        ++filled;
+    for (std::size_t i = 0; i < filled; ++i)
+        rows[i].model = set_.model(rows[i].index);
+    return filled;
 }
 
 void Ranking::Walk::skip() {

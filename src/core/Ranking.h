@@ -6,8 +6,9 @@
 #include "TableRow.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 namespace ostrel {
 
@@ -32,6 +33,10 @@ public:
         Walk(const Ranking& ranking, const ModelSet& set) : ranking_(ranking), set_(set) {}
         // Fills `row` with the next row; false after the last.
         bool next(TableRow& row);
+        // Fills the next rows, as many as there are up to the size of `rows`, and returns how
+        // many. In ranked order the models lie all over memory: fetching them only once the
+        // ranked figures of every row are known lets the fetches overlap.
+        std::size_t next(std::span<TableRow> rows);
         // Moves past the next row without fetching its model.
         void skip();
 
@@ -58,9 +63,10 @@ private:
         std::size_t index;
     };
 
-    static void sortByAic(std::vector<Entry>& entries);
+    static std::unique_ptr<Entry[]> sortByAic(const ModelSet& set);
 
-    std::vector<Entry> order_;
+    std::unique_ptr<Entry[]> order_;
+    std::size_t count_ = 0;
     bool ranked_ = false;
     std::optional<double> confidenceLevel_;
     double totalWeight_ = 1.0;       // the compensated sum of all weights in ranked order

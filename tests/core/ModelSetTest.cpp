@@ -110,5 +110,37 @@ TEST(ModelSet, NamesOfEveryLengthReadBackWhole) {
         EXPECT_EQ(set.name(i), names[i]) << i;
 }
 
+// A set appended to another holds what adding every model to one set gives, wherever the blocks
+// of either end, long names included.
+class ModelSetAppendTest : public testing::TestWithParam<std::pair<std::size_t, std::size_t>> {};
+
+TEST_P(ModelSetAppendTest, EqualsAddingEveryModelInOrder) {
+    const auto [firstCount, secondCount] = GetParam();
+    const auto nameOf = [](std::size_t i) {
+        return i % 7 == 0 ? "long name number " + std::to_string(i) : std::to_string(i);
+    };
+    ModelSet first;
+    ModelSet second;
+    ModelSet whole;
+    for (std::size_t i = 0; i < firstCount + secondCount; ++i) {
+        (i < firstCount ? first : second).add(nameOf(i), static_cast<double>(i) + 0.25);
+        whole.add(nameOf(i), static_cast<double>(i) + 0.25);
+    }
+    first.append(second);
+    ASSERT_EQ(first.count(), whole.count());
+    for (std::size_t i = 0; i < whole.count(); ++i) {
+        ASSERT_EQ(first.name(i), whole.name(i)) << i;
+        ASSERT_EQ(first.aic(i), whole.aic(i)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ModelSetAppendTest,
+                         testing::Values(std::pair<std::size_t, std::size_t>{0, 5},
+                                         std::pair<std::size_t, std::size_t>{5, 0},
+                                         std::pair<std::size_t, std::size_t>{3, 4},
+                                         std::pair<std::size_t, std::size_t>{65'535, 2},
+                                         std::pair<std::size_t, std::size_t>{65'536, 65'536},
+                                         std::pair<std::size_t, std::size_t>{100'000, 170'001}));
+
 } // namespace
 } // namespace ostrel
