@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -95,11 +96,15 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
     ranking.order_ = sortByAic(set);
     ranking.count_ = set.count();
 
-    RunningTotal total;
-    for (std::size_t i = 0; i < ranking.count_; ++i)
-        total.add(ranking.order_[i].weight);
+    Tally tally;
+    ranking.starts_.reserve(ranking.count_ / kStartRows + 1);
+    for (std::size_t i = 0; i < ranking.count_; ++i) {
+        if (i % kStartRows == 0)
+            ranking.starts_.push_back(tally);
+        tally.add(i, ranking.order_[i]);
+    }
     // Dividing by the very total the rows sum to makes the last cumulative weight exactly 1.
-    ranking.totalWeight_ = total.total();
+    ranking.totalWeight_ = tally.weights.total();
 
     if (confidenceLevel) {
         // The same walk the writers make, so the set agrees with the figures written.
@@ -120,6 +125,15 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
     return ranking;
 }
 
+Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, std::size_t position)
+    : ranking_(ranking), set_(set), position_(position) {
+    if (!ranking.ranked_ || position >= set.count())
+        return;
+    if (position % kStartRows != 0)
+        throw std::invalid_argument("a ranked walk starts at a multiple of kStartRows");
+    tally_ = ranking.starts_.at(position / kStartRows);
+}
+
 bool Ranking::Walk::next(TableRow& row) {
     if (!step(row))
         return false;
@@ -136,11 +150,6 @@ std::size_t Ranking::Walk::next(std::span<TableRow> rows) {
     return filled;
 }
 
-void Ranking::Walk::skip() {
-    TableRow row;
-    step(row);
-}
-
 bool Ranking::Walk::step(TableRow& row) {
     if (position_ == set_.count())
         return false;
@@ -149,12 +158,10 @@ bool Ranking::Walk::step(TableRow& row) {
         return true;
     }
     const Entry& entry = ranking_.order_[position_];
-    if (position_ == 0 || entry.aic != previousAic_)
-        rank_ = position_ + 1;
-    previousAic_ = entry.aic;
+    const double weightsSoFar = tally_.add(position_, entry);
     row.index = entry.index;
-    row.rank = rank_;
-    row.cumulativeWeight = weights_.add(entry.weight) / ranking_.totalWeight_;
+    row.rank = tally_.rank;
+    row.cumulativeWeight = weightsSoFar / ranking_.totalWeight_;
     row.inConfidenceSet = position_ < ranking_.confidenceRows_;
     ++position_;
     return true;
