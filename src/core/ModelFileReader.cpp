@@ -92,7 +92,7 @@ std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path
         return std::nullopt;
     set = std::move(first.set);
     try {
-        set.append(second.set);
+        set.append(std::move(second.set));
     } catch (const std::bad_alloc&) {
         set.clear();
         return std::nullopt;

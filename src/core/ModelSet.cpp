@@ -28,34 +28,43 @@ void ModelSet::add(std::string_view name, double aic) {
     ++count_;
 }
 
-void ModelSet::append(const ModelSet& other) {
-    hasStatistics_ = false;
-    for (const Block& from : other.blocks_) {
-        // Records are copied as they are, as many at a time as the last block has room for;
-        // only a long name must move to its new block's names.
-        for (std::size_t taken = 0; taken < from.records.size();) {
-            if (count_ % kBlockModels == 0)
-                blocks_.emplace_back().records.reserve(kBlockModels);
-            Block& to = blocks_.back();
-            const std::size_t first = to.records.size();
-            const std::size_t copied = std::min(from.records.size() - taken, kBlockModels - first);
-            const auto source = from.records.begin() + static_cast<std::ptrdiff_t>(taken);
-            to.records.insert(to.records.end(), source,
-                              source + static_cast<std::ptrdiff_t>(copied));
-            for (std::size_t i = first; i < first + copied; ++i) {
-                Record& r = to.records[i];
-                if (r.nameLength > kInlineName) {
-                    std::uint32_t start = 0;
-                    std::memcpy(&start, r.name, sizeof start);
-                    const auto moved = static_cast<std::uint32_t>(to.names.size());
-                    to.names.append(from.names, start, r.nameLength);
-                    std::memcpy(r.name, &moved, sizeof moved);
-                }
-            }
-            taken += copied;
-            count_ += copied;
-        }
+void ModelSet::rehomeLongNames(Block& to, std::size_t first, const Block& from) {
+    for (std::size_t i = first; i < to.records.size(); ++i) {
+        Record& r = to.records[i];
+        if (r.nameLength <= kInlineName)
+            continue;
+        std::uint32_t start = 0;
+        std::memcpy(&start, r.name, sizeof start);
+        const auto moved = static_cast<std::uint32_t>(to.names.size());
+        to.names.append(from.names, start, r.nameLength);
+        std::memcpy(r.name, &moved, sizeof moved);
     }
+}
+
+void ModelSet::append(ModelSet&& other) {
+    hasStatistics_ = false;
+    const std::size_t room = count_ % kBlockModels == 0 ? 0 : kBlockModels - count_ % kBlockModels;
+    const std::size_t moved = std::min(room, other.count_);
+    // The first models of `other` fill this set's last block; every block of `other` then
+    // moves down by as many records within its own memory and takes as many from the next,
+    // so the blocks come over full without a copy of the whole set being made.
+    for (std::size_t b = 0; moved > 0 && b < other.blocks_.size(); ++b) {
+        Block& from = other.blocks_[b];
+        Block& to = b == 0 ? blocks_.back() : other.blocks_[b - 1];
+        const std::size_t first = to.records.size();
+        const std::size_t count = std::min(moved, from.records.size());
+        to.records.insert(to.records.end(), from.records.begin(),
+                          from.records.begin() + static_cast<std::ptrdiff_t>(count));
+        rehomeLongNames(to, first, from);
+        from.records.erase(from.records.begin(),
+                           from.records.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    for (Block& block : other.blocks_) {
+        if (!block.records.empty())
+            blocks_.push_back(std::move(block));
+    }
+    count_ += other.count_;
+    other.clear();
 }
 
 void ModelSet::clear() {

@@ -31,8 +31,9 @@ public:
     // Adds a model at the end; `name` is valid UTF-8 of at most kLongestName bytes (longer
     // throws std::length_error).
     void add(std::string_view name, double aic);
-    // Adds every model of `other` at the end, in its order.
-    void append(const ModelSet& other);
+    // Adds every model of `other` at the end, in its order, taking over its memory; `other` is
+    // left empty.
+    void append(ModelSet&& other);
     void clear();
 
     std::size_t count() const { return count_; }
@@ -102,6 +103,8 @@ private:
             throwNoStatistics();
     }
     std::string_view longName(std::size_t index, const Record& r) const;
+    // Copies the long names of `to`'s records from `first` on, which came from `from`, to `to`.
+    static void rehomeLongNames(Block& to, std::size_t first, const Block& from);
     [[noreturn]] static void throwPastTheEnd(std::size_t index);
     [[noreturn]] static void throwNoStatistics();
 

@@ -126,7 +126,8 @@ TEST_P(ModelSetAppendTest, EqualsAddingEveryModelInOrder) {
         (i < firstCount ? first : second).add(nameOf(i), static_cast<double>(i) + 0.25);
         whole.add(nameOf(i), static_cast<double>(i) + 0.25);
     }
-    first.append(second);
+    first.append(std::move(second));
+    EXPECT_EQ(second.count(), 0u);
     ASSERT_EQ(first.count(), whole.count());
     for (std::size_t i = 0; i < whole.count(); ++i) {
         ASSERT_EQ(first.name(i), whole.name(i)) << i;
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ModelSetAppendTest,
                                          std::pair<std::size_t, std::size_t>{3, 4},
                                          std::pair<std::size_t, std::size_t>{65'535, 2},
                                          std::pair<std::size_t, std::size_t>{65'536, 65'536},
-                                         std::pair<std::size_t, std::size_t>{100'000, 170'001}));
+                                         std::pair<std::size_t, std::size_t>{100'000, 170'001},
+                                         std::pair<std::size_t, std::size_t>{100'000, 65'636}));
 
 } // namespace
 } // namespace ostrel
