@@ -76,6 +76,14 @@ double tenThousandths(std::mt19937_64& random, std::uint64_t below) {
     return static_cast<double>(random() % below) / 10000.0;
 }
 
+// `value` moved by up to `most` doubles either way.
+double nearby(std::mt19937_64& random, double value, int most) {
+    const int steps = static_cast<int>(random() % static_cast<unsigned>(2 * most + 1)) - most;
+    for (int s = 0; s < std::abs(steps); ++s)
+        value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
+    return value;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Draws, ShortestNumberFamilies,
     testing::Values(
@@ -98,21 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         Family{"NearTheEdgesOfTheQuickWay",
                [](std::mt19937_64& r) {
                    const double edges[] = {1.0, 1e5, 1e6, 1e7, 1e10, 1e11};
-                   const double edge = edges[r() % 6];
-                   const int steps = static_cast<int>(r() % 201) - 100;
-                   double value = edge;
-                   for (int s = 0; s < std::abs(steps); ++s)
-                       value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
-                   return value;
+                   return nearby(r, edges[r() % 6], 100);
                }},
         Family{"HalfWayBetweenTenThousandths",
                [](std::mt19937_64& r) {
-                   const double half = (static_cast<double>(r() % 1'000'000'000) + 0.5) / 10000.0;
-                   const int steps = static_cast<int>(r() % 5) - 2;
-                   double value = half;
-                   for (int s = 0; s < std::abs(steps); ++s)
-                       value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
-                   return value;
+                   return nearby(r, (static_cast<double>(r() % 1'000'000'000) + 0.5) / 10000.0, 2);
                }},
         Family{"FiveDecimals",
                [](std::mt19937_64& r) {
