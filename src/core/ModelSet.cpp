@@ -11,6 +11,10 @@ void ModelSet::add(std::string_view name, double aic) {
     if (name.size() > kLongestName)
         throw std::length_error("a model name of more than 255 bytes");
     hasStatistics_ = false;
+    if (smallestAic_ > aic) {
+        smallestAic_ = aic;
+        smallestNumber_ = count_ + 1;
+    }
     if (count_ % kBlockModels == 0)
         blocks_.emplace_back().records.reserve(kBlockModels);
     Block& block = blocks_.back();
@@ -62,6 +66,10 @@ void ModelSet::append(ModelSet&& other) {
     for (Block& block : other.blocks_) {
         if (!block.records.empty())
             blocks_.push_back(std::move(block));
+    }
+    if (smallestAic_ > other.smallestAic_) {
+        smallestAic_ = other.smallestAic_;
+        smallestNumber_ = count_ + other.smallestNumber_;
     }
     count_ += other.count_;
     other.clear();

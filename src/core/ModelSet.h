@@ -110,6 +110,11 @@ private:
 
     std::vector<Block> blocks_;
     std::size_t count_ = 0;
+    // Kept as models are added, so the statistics need no pass of their own to find it: the
+    // smallest AIC strictly below the sentinel, the first in file order of equal ones, and its
+    // number counted from 1 (0 while there is none).
+    double smallestAic_ = kAicSentinel;
+    std::size_t smallestNumber_ = 0;
     bool hasStatistics_ = false;
     std::size_t bestIndex_ = 0;
     double minAic_ = kAicSentinel;

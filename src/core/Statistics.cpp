@@ -33,19 +33,8 @@ template <typename Blocks, typename Work> void forEveryBlock(Blocks& blocks, Wor
 
 bool computeStatistics(ModelSet& set) {
     set.hasStatistics_ = false;
-    double minAic = kAicSentinel;
-    std::size_t bestIndex = 0;
-    std::size_t number = 0;
-    for (const ModelSet::Block& block : set.blocks_) {
-        for (const ModelSet::Record& r : block.records) {
-            ++number;
-            // Strictly below, so that of tied models the first in file order stays the best.
-            if (minAic > r.aic) {
-                minAic = r.aic;
-                bestIndex = number;
-            }
-        }
-    }
+    const double minAic = set.smallestAic_;
+    const std::size_t bestIndex = set.smallestNumber_;
     if (bestIndex == 0)
         return false;
 
