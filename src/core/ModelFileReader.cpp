@@ -5,11 +5,15 @@
 #include "ModelSetReader.h"
 #include "StreamLineSource.h"
 
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <new>
 #include <system_error>
+#include <thread>
 
 namespace ostrel {
 namespace {
@@ -17,9 +21,95 @@ namespace {
 // Large reads cost fewer calls; a pipe still hands over what it holds at each call.
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
+// Below this size a file is read on one core: a second thread would cost more than it saves.
+constexpr std::uintmax_t kSplitReadBytes = 1024 * 1024;
+
+void openForReading(std::ifstream& stream, const std::filesystem::path& file, char* buffer) {
+    stream.rdbuf()->pubsetbuf(buffer, kFileBufferBytes);
+    stream.open(file, std::ios::binary);
+}
+
+// Where the second half of the file starts: just past the first line end at or after its
+// middle, or 0 when there is none.
+std::size_t secondHalfStart(const std::filesystem::path& file, std::size_t size) {
+    std::ifstream stream(file, std::ios::binary);
+    std::size_t position = size / 2;
+    stream.seekg(static_cast<std::streamoff>(position));
+    std::array<char, 4096> chunk;
+    while (stream) {
+        stream.read(chunk.data(), chunk.size());
+        const auto got = static_cast<std::size_t>(stream.gcount());
+        if (const auto* end = static_cast<const char*>(std::memchr(chunk.data(), '\n', got)))
+            return position + static_cast<std::size_t>(end - chunk.data()) + 1;
+        position += got;
+    }
+    return 0;
+}
+
+// One half of a file, read into its own set on the calling thread.
+struct HalfRead {
+    ModelSet set;
+    ModelSetReader::Part part;
+    std::exception_ptr failure;
+
+    void run(const std::filesystem::path& file, std::size_t start, std::size_t length) {
+        try {
+            const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
+            std::ifstream stream;
+            openForReading(stream, file, buffer.get());
+            stream.seekg(static_cast<std::streamoff>(start));
+            StreamLineSource source(stream, length, start == 0);
+            part = ModelSetReader::readPart(source, set);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
+
+// A large regular file is read as two halves at once, parted at a line end; the halves' verdicts
+// joined are those of one pass. Nothing when that cannot be done (no second thread, memory
+// running out): the caller then reads the file in one pass.
+std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path& file,
+                                                     ModelSet& set) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size < kSplitReadBytes)
+        return std::nullopt;
+    const std::size_t split = secondHalfStart(file, static_cast<std::size_t>(size));
+    if (split == 0 || split >= size)
+        return std::nullopt;
+    HalfRead first;
+    HalfRead second;
+    try {
+        std::jthread other([&] { second.run(file, split, static_cast<std::size_t>(-1)); });
+        first.run(file, 0, split);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    if (first.failure || second.failure)
+        return std::nullopt;
+    set = std::move(first.set);
+    try {
+        set.append(std::move(second.set));
+    } catch (const std::bad_alloc&) {
+        set.clear();
+        return std::nullopt;
+    }
+    return ModelSetReader::joinParts(first.part, second.part, set.count());
+}
+
 std::string cannotOpen(const std::filesystem::path& file, const std::string& reason) {
     return messages::kCannotOpen.text(
         {{"file", ModelFileReader::displayName(file)}, {"reason", reason}});
+}
+
+std::optional<std::string> message(const std::string& name,
+                                   const std::optional<ReadError>& readError) {
+    if (readError)
+        return messages::kInFile.text({{"file", name}, {"message", readError->message()}});
+    return std::nullopt;
 }
 
 } // namespace
@@ -36,12 +126,16 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
         return cannotOpen(file, messages::kIsAFolder.text());
     const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
     std::ifstream stream;
-    stream.rdbuf()->pubsetbuf(buffer.get(), kFileBufferBytes);
     errno = 0;
-    stream.open(file, std::ios::binary);
+    openForReading(stream, file, buffer.get());
     if (!stream.is_open()) {
         const int cause = errno != 0 ? errno : ENOENT;
         return cannotOpen(file, std::generic_category().message(cause));
+    }
+    if (!count) {
+        if (const auto verdict = readInHalves(file, set))
+            return message(displayName(file), *verdict);
+        set.clear();
     }
     return read(stream, displayName(file), count, set);
 }
@@ -60,9 +154,7 @@ std::optional<std::string> ModelFileReader::read(std::istream& stream, const std
             {{"file", name},
              {"message", messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}})}});
     }
-    if (readError)
-        return messages::kInFile.text({{"file", name}, {"message", readError->message()}});
-    return std::nullopt;
+    return message(name, readError);
 }
 
 } // namespace ostrel

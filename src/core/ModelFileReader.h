@@ -12,7 +12,8 @@
 namespace ostrel {
 
 // Opens a model-set file and reads it into a ModelSet in one pass, so pipes, FIFOs and terminals
-// read as files do. Every failure, from a missing permission to a refused line or memory running
+// read as files do; a large regular file read whole is read as two halves at once, with the same
+// outcome. Every failure, from a missing permission to a refused line or memory running
 // out, comes back as a message for the user that names the file.
 class ModelFileReader {
 public:

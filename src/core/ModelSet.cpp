@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelSet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,10 +11,12 @@ void ModelSet::add(std::string_view name, double aic) {
     if (name.size() > kLongestName)
         throw std::length_error("a model name of more than 255 bytes");
     hasStatistics_ = false;
-    if (count_ % kBlockModels == 0) {
-        Block& block = blocks_.emplace_back();
-        block.records.reserve(kBlockModels);
+    if (smallestAic_ > aic) {
+        smallestAic_ = aic;
+        smallestNumber_ = count_ + 1;
     }
+    if (count_ % kBlockModels == 0)
+        blocks_.emplace_back().records.reserve(kBlockModels);
     Block& block = blocks_.back();
     Record& r = block.records.emplace_back();
     r.aic = aic;
@@ -27,6 +30,49 @@ void ModelSet::add(std::string_view name, double aic) {
         block.names.append(name);
     }
     ++count_;
+}
+
+void ModelSet::rehomeLongNames(Block& to, std::size_t first, const Block& from) {
+    for (std::size_t i = first; i < to.records.size(); ++i) {
+        Record& r = to.records[i];
+        if (r.nameLength <= kInlineName)
+            continue;
+        std::uint32_t start = 0;
+        std::memcpy(&start, r.name, sizeof start);
+        const auto moved = static_cast<std::uint32_t>(to.names.size());
+        to.names.append(from.names, start, r.nameLength);
+        std::memcpy(r.name, &moved, sizeof moved);
+    }
+}
+
+void ModelSet::append(ModelSet&& other) {
+    hasStatistics_ = false;
+    const std::size_t room = count_ % kBlockModels == 0 ? 0 : kBlockModels - count_ % kBlockModels;
+    const std::size_t moved = std::min(room, other.count_);
+    // The first models of `other` fill this set's last block; every block of `other` then
+    // moves down by as many records within its own memory and takes as many from the next,
+    // so the blocks come over full without a copy of the whole set being made.
+    for (std::size_t b = 0; moved > 0 && b < other.blocks_.size(); ++b) {
+        Block& from = other.blocks_[b];
+        Block& to = b == 0 ? blocks_.back() : other.blocks_[b - 1];
+        const std::size_t first = to.records.size();
+        const std::size_t count = std::min(moved, from.records.size());
+        to.records.insert(to.records.end(), from.records.begin(),
+                          from.records.begin() + static_cast<std::ptrdiff_t>(count));
+        rehomeLongNames(to, first, from);
+        from.records.erase(from.records.begin(),
+                           from.records.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    for (Block& block : other.blocks_) {
+        if (!block.records.empty())
+            blocks_.push_back(std::move(block));
+    }
+    if (smallestAic_ > other.smallestAic_) {
+        smallestAic_ = other.smallestAic_;
+        smallestNumber_ = count_ + other.smallestNumber_;
+    }
+    count_ += other.count_;
+    other.clear();
 }
 
 void ModelSet::clear() {

@@ -31,6 +31,9 @@ public:
     // Adds a model at the end; `name` is valid UTF-8 of at most kLongestName bytes (longer
     // throws std::length_error).
     void add(std::string_view name, double aic);
+    // Adds every model of `other` at the end, in its order, taking over its memory; `other` is
+    // left empty.
+    void append(ModelSet&& other);
     void clear();
 
     std::size_t count() const { return count_; }
@@ -100,11 +103,18 @@ private:
             throwNoStatistics();
     }
     std::string_view longName(std::size_t index, const Record& r) const;
+    // Copies the long names of `to`'s records from `first` on, which came from `from`, to `to`.
+    static void rehomeLongNames(Block& to, std::size_t first, const Block& from);
     [[noreturn]] static void throwPastTheEnd(std::size_t index);
     [[noreturn]] static void throwNoStatistics();
 
     std::vector<Block> blocks_;
     std::size_t count_ = 0;
+    // Kept as models are added, so the statistics need no pass of their own to find it: the
+    // smallest AIC strictly below the sentinel, the first in file order of equal ones, and its
+    // number counted from 1 (0 while there is none).
+    double smallestAic_ = kAicSentinel;
+    std::size_t smallestNumber_ = 0;
     bool hasStatistics_ = false;
     std::size_t bestIndex_ = 0;
     double minAic_ = kAicSentinel;

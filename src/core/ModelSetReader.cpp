@@ -98,33 +98,58 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
     return std::nullopt;
 }
 
-std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, ModelSet& set) {
-    set.clear();
+ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set) {
+    Part part;
     std::string line;
     ParsedLine parsed;
-    std::size_t lineNumber = 0;
-    // Empty lines are only an error when a model follows them.
-    std::size_t firstPendingEmpty = 0;
+    bool opened = false;
     for (;;) {
         const LineSource::Status status = source.nextLine(line);
-        ++lineNumber;
+        if (!opened && !(status == LineSource::Status::Line && line.empty())) {
+            opened = true;
+            part.opensWithText = status == LineSource::Status::Line;
+        }
         if (status == LineSource::Status::End)
-            break;
-        if (auto error = errorFor(status, lineNumber))
-            return error;
+            return part;
+        const std::size_t lineNumber = ++part.lines;
+        if ((part.error = errorFor(status, lineNumber)))
+            return part;
+        // Empty lines are only an error when a model follows them.
         if (line.empty()) {
-            if (firstPendingEmpty == 0)
-                firstPendingEmpty = lineNumber;
+            if (part.firstPendingEmpty == 0)
+                part.firstPendingEmpty = lineNumber;
             continue;
         }
-        if (firstPendingEmpty != 0)
-            return ReadError{ReadError::Kind::NoAicValue, firstPendingEmpty};
-        if (auto error = addLine(line, lineNumber, parsed, set))
-            return error;
+        if (part.firstPendingEmpty != 0) {
+            part.error = ReadError{ReadError::Kind::NoAicValue, part.firstPendingEmpty};
+            return part;
+        }
+        if ((part.error = addLine(line, lineNumber, parsed, set)))
+            return part;
     }
-    if (set.count() < 2)
+}
+
+std::optional<ReadError> ModelSetReader::joinParts(const Part& first, const Part& second,
+                                                   std::size_t models) {
+    if (first.error)
+        return first.error;
+    // Text after the first part's closing empty lines refuses the first of them, whatever the
+    // text is; what the second part found is then never reached.
+    if (first.firstPendingEmpty != 0 && second.opensWithText)
+        return ReadError{ReadError::Kind::NoAicValue, first.firstPendingEmpty};
+    if (std::optional<ReadError> error = second.error) {
+        error->line += first.lines;
+        return error;
+    }
+    if (models < 2)
         return ReadError{ReadError::Kind::TooFewModels, 0};
     return std::nullopt;
+}
+
+std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, ModelSet& set) {
+    set.clear();
+    const Part part = readPart(source, set);
+    return joinParts(part, Part{}, set.count());
 }
 
 } // namespace ostrel

@@ -28,6 +28,26 @@ public:
     // Reads every line; empty lines at the very end of the file are ignored.
     static std::optional<ReadError> readAllModels(LineSource& source, ModelSet& set);
 
+    // What reading a run of whole lines found, for joining the runs of one file read apart.
+    struct Part {
+        std::optional<ReadError> error; // line numbers counted from the run's first line
+        std::size_t lines = 0;          // lines read, the one refused among them
+        // The first of the empty lines ending the run, or 0 when it ends in a model.
+        std::size_t firstPendingEmpty = 0;
+        // Whether the first line that is not empty holds text (rather than being the end of
+        // the run or a line that could not be read).
+        bool opensWithText = false;
+    };
+
+    // Reads every line as readAllModels does, appending the models to `set`, but leaves the
+    // empty lines at the end and the count of models for joinParts to judge.
+    static Part readPart(LineSource& source, ModelSet& set);
+
+    // The verdict on a file read as `first` and then `second`, holding `models` models in all:
+    // the same as readAllModels gives for the whole file.
+    static std::optional<ReadError> joinParts(const Part& first, const Part& second,
+                                              std::size_t models);
+
     // One line's fields as read.
     struct ParsedLine {
         std::string name;    // cut to kNameLength characters, valid UTF-8

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -159,26 +160,16 @@ void OrderedRowWriter::write(std::ostream& out, std::size_t rowCount,
 
 void OrderedRowWriter::writeRows(std::ostream& out, const ModelSet& set, const Ranking& ranking,
                                  const AppendRow& appendRow) {
-    // One quick walk keeps where each batch starts, so the batches can then be made apart.
-    std::vector<Ranking::Walk> batchStarts;
-    batchStarts.reserve((set.count() + kBatchRows - 1) / kBatchRows);
-    Ranking::Walk walk = ranking.walk(set);
-    for (std::size_t position = 0; position < set.count(); ++position) {
-        if (position % kBatchRows == 0)
-            batchStarts.push_back(walk);
-        walk.skip();
-    }
+    static_assert(kBatchRows % Ranking::kStartRows == 0, "each batch starts where a walk may");
     write(out, set.count(), [&](OutputBuffer& text, std::size_t first, std::size_t last) {
-        // Rows are gathered a few hundred at a time before they are written: in ranked order
-        // the models lie all over memory, and fetching them in a tight loop overlaps the waits
-        // for memory, while so few still sit in the cache when they are written.
+        // Rows are gathered a few hundred at a time before they are written: so few still sit
+        // in the cache when they are written.
         constexpr std::size_t kGatherRows = 256;
         std::array<TableRow, kGatherRows> rows;
-        Ranking::Walk batch = batchStarts[first / kBatchRows];
+        Ranking::Walk batch = ranking.walkFrom(set, first);
         for (std::size_t start = first; start < last; start += kGatherRows) {
-            const std::size_t gathered = std::min(kGatherRows, last - start);
-            for (std::size_t i = 0; i < gathered; ++i)
-                batch.next(rows[i]);
+            const std::size_t gathered =
+                batch.next(std::span(rows).first(std::min(kGatherRows, last - start)));
             for (std::size_t i = 0; i < gathered; ++i)
                 appendRow(text, start + i, rows[i]);
         }

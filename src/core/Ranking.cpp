@@ -5,6 +5,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -54,49 +56,55 @@ constexpr std::size_t kSplitSortModels = std::size_t{1} << 16;
 
 } // namespace
 
-// The two halves are sorted at once on two threads, then merged; a merge keeps the first half's
-// item first among equal values, so equal values still keep file order.
-void Ranking::sortByAic(std::vector<Entry>& entries) {
-    std::vector<Entry> scratch(entries.size());
-    const std::size_t half = entries.size() / 2;
-    bool split = false;
-    if (entries.size() >= kSplitSortModels) {
+// Each entry carries what the walks need, so they run straight through the order. The two
+// halves are filled and sorted at once on two threads, then merged; a merge keeps the first
+// half's item first among equal values, so equal values still keep file order.
+std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
+    const std::size_t count = set.count();
+    // Left uninitialised: every entry is written before it is read.
+    auto entries = std::make_unique_for_overwrite<Entry[]>(count);
+    auto scratch = std::make_unique_for_overwrite<Entry[]>(count);
+    const auto sortPart = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            entries[i] = {set.aic(i), set.weight(i), i};
+        radixSortByAic(entries.get() + first, scratch.get() + first, last - first);
+    };
+    const std::size_t half = count / 2;
+    if (count >= kSplitSortModels) {
         try {
-            std::jthread other([&] {
-                radixSortByAic(entries.data() + half, scratch.data() + half, entries.size() - half);
-            });
-            radixSortByAic(entries.data(), scratch.data(), half);
-            split = true;
+            {
+                const std::jthread other([&] { sortPart(half, count); });
+                sortPart(0, half);
+            }
+            std::merge(entries.get(), entries.get() + half, entries.get() + half,
+                       entries.get() + count, scratch.get(), [](const Entry& a, const Entry& b) {
+                           return orderedBits(a.aic) < orderedBits(b.aic);
+                       });
+            return scratch;
         } catch (const std::system_error&) {
             // No thread to be had: one core sorts them all below.
         }
     }
-    if (!split) {
-        radixSortByAic(entries.data(), scratch.data(), entries.size());
-        return;
-    }
-    std::merge(
-        entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(half),
-        entries.begin() + static_cast<std::ptrdiff_t>(half), entries.end(), scratch.begin(),
-        [](const Entry& a, const Entry& b) { return orderedBits(a.aic) < orderedBits(b.aic); });
-    entries.swap(scratch);
+    sortPart(0, count);
+    return entries;
 }
 
 Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLevel) {
     Ranking ranking;
     ranking.ranked_ = true;
     ranking.confidenceLevel_ = confidenceLevel;
-    // Each entry carries what the walks need, so they run straight through the order.
-    ranking.order_.reserve(set.count());
-    for (std::size_t i = 0; i < set.count(); ++i)
-        ranking.order_.push_back({set.aic(i), set.weight(i), i});
-    sortByAic(ranking.order_);
+    ranking.order_ = sortByAic(set);
+    ranking.count_ = set.count();
 
-    RunningTotal total;
-    for (const Entry& entry : ranking.order_)
-        total.add(entry.weight);
+    Tally tally;
+    ranking.starts_.reserve(ranking.count_ / kStartRows + 1);
+    for (std::size_t i = 0; i < ranking.count_; ++i) {
+        if (i % kStartRows == 0)
+            ranking.starts_.push_back(tally);
+        tally.add(i, ranking.order_[i]);
+    }
     // Dividing by the very total the rows sum to makes the last cumulative weight exactly 1.
-    ranking.totalWeight_ = total.total();
+    ranking.totalWeight_ = tally.weights.total();
 
     if (confidenceLevel) {
         // The same walk the writers make, so the set agrees with the figures written.
@@ -110,11 +118,20 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
                 break;
         }
         const double boundaryAic = set.aic(row.index);
-        while (rows < ranking.order_.size() && ranking.order_[rows].aic == boundaryAic)
+        while (rows < ranking.count_ && ranking.order_[rows].aic == boundaryAic)
             ++rows;
         ranking.confidenceRows_ = rows;
     }
     return ranking;
+}
+
+Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, std::size_t position)
+    : ranking_(ranking), set_(set), position_(position) {
+    if (!ranking.ranked_ || position >= set.count())
+        return;
+    if (position % kStartRows != 0)
+        throw std::invalid_argument("a ranked walk starts at a multiple of kStartRows");
+    tally_ = ranking.starts_.at(position / kStartRows);
 }
 
 bool Ranking::Walk::next(TableRow& row) {
@@ -124,9 +141,13 @@ bool Ranking::Walk::next(TableRow& row) {
     return true;
 }
 
-void Ranking::Walk::skip() {
-    TableRow row;
-    step(row);
+std::size_t Ranking::Walk::next(std::span<TableRow> rows) {
+    std::size_t filled = 0;
+    while (filled < rows.size() && step(rows[filled]))
+        ++filled;
+    for (std::size_t i = 0; i < filled; ++i)
+        rows[i].model = set_.model(rows[i].index);
+    return filled;
 }
 
 bool Ranking::Walk::step(TableRow& row) {
@@ -137,12 +158,10 @@ bool Ranking::Walk::step(TableRow& row) {
         return true;
     }
     const Entry& entry = ranking_.order_[position_];
-    if (position_ == 0 || entry.aic != previousAic_)
-        rank_ = position_ + 1;
-    previousAic_ = entry.aic;
+    const double weightsSoFar = tally_.add(position_, entry);
     row.index = entry.index;
-    row.rank = rank_;
-    row.cumulativeWeight = weights_.add(entry.weight) / ranking_.totalWeight_;
+    row.rank = tally_.rank;
+    row.cumulativeWeight = weightsSoFar / ranking_.totalWeight_;
     row.inConfidenceSet = position_ < ranking_.confidenceRows_;
     ++position_;
     return true;

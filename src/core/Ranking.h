@@ -6,7 +6,9 @@
 #include "TableRow.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ostrel {
@@ -26,30 +28,8 @@ public:
     bool isRanked() const { return ranked_; }
     bool hasConfidenceSet() const { return confidenceLevel_.has_value(); }
 
-    // Hands out the rows of `set` one by one, in this order.
-    class Walk {
-    public:
-        Walk(const Ranking& ranking, const ModelSet& set) : ranking_(ranking), set_(set) {}
-        // Fills `row` with the next row; false after the last.
-        bool next(TableRow& row);
-        // Moves past the next row without fetching its model.
-        void skip();
-
-    private:
-        // All of next() but the model.
-        bool step(TableRow& row);
-
-        const Ranking& ranking_;
-        const ModelSet& set_;
-        std::size_t position_ = 0;
-        std::size_t rank_ = 0;
-        double previousAic_ = 0.0;
-        RunningTotal weights_;
-    };
-
-    Walk walk(const ModelSet& set) const& { return Walk(*this, set); }
-    // A walk keeps a reference to its ranking, which must outlive it.
-    Walk walk(const ModelSet& set) const&& = delete;
+    // A walk may start at any multiple of this many rows without going through those before.
+    static constexpr std::size_t kStartRows = 8192;
 
 private:
     struct Entry {
@@ -58,9 +38,58 @@ private:
         std::size_t index;
     };
 
-    static void sortByAic(std::vector<Entry>& entries);
+    // What a walk carries from row to row: the rank and the running sum of the weights.
+    struct Tally {
+        std::size_t rank = 0;
+        double previousAic = 0.0;
+        RunningTotal weights;
 
-    std::vector<Entry> order_;
+        // Counts in the entry at `position`; returns the weights summed so far.
+        double add(std::size_t position, const Entry& entry) {
+            if (position == 0 || entry.aic != previousAic)
+                rank = position + 1;
+            previousAic = entry.aic;
+            return weights.add(entry.weight);
+        }
+    };
+
+public:
+    // Hands out the rows of `set` one by one, in this order.
+    class Walk {
+    public:
+        Walk(const Ranking& ranking, const ModelSet& set, std::size_t position = 0);
+        // Fills `row` with the next row; false after the last.
+        bool next(TableRow& row);
+        // Fills the next rows, as many as there are up to the size of `rows`, and returns how
+        // many. In ranked order the models lie all over memory: fetching them only once the
+        // ranked figures of every row are known lets the fetches overlap.
+        std::size_t next(std::span<TableRow> rows);
+
+    private:
+        // All of next() but the model.
+        bool step(TableRow& row);
+
+        const Ranking& ranking_;
+        const ModelSet& set_;
+        std::size_t position_;
+        Tally tally_;
+    };
+
+    Walk walk(const ModelSet& set) const& { return Walk(*this, set); }
+    // A walk from row `position` (counted from 0), a multiple of kStartRows.
+    Walk walkFrom(const ModelSet& set, std::size_t position) const& {
+        return Walk(*this, set, position);
+    }
+    // A walk keeps a reference to its ranking, which must outlive it.
+    Walk walk(const ModelSet& set) const&& = delete;
+    Walk walkFrom(const ModelSet& set, std::size_t position) const&& = delete;
+
+private:
+    static std::unique_ptr<Entry[]> sortByAic(const ModelSet& set);
+
+    std::unique_ptr<Entry[]> order_;
+    std::size_t count_ = 0;
+    std::vector<Tally> starts_; // of the walks from every kStartRows-th row
     bool ranked_ = false;
     std::optional<double> confidenceLevel_;
     double totalWeight_ = 1.0;       // the compensated sum of all weights in ranked order

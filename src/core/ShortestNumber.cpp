@@ -51,7 +51,10 @@ char* ShortestNumber::write(char* first, double value) {
     // Within 10^11 a double's spacing is below 1.6e-5, so a number of ten-thousandths that reads
     // back lies within 0.08 of the scaled value: anything farther needs no division to refuse.
     const double product = magnitude * kScale;
-    const double scaled = std::nearbyint(product);
+    // Rounded by a conversion to an integer, which costs no library call; it gives the number
+    // of ten-thousandths within 0.08 whenever there is one, and the checks below refuse any
+    // other.
+    const auto scaled = static_cast<double>(static_cast<std::int64_t>(product + 0.5));
     if (std::fabs(product - scaled) > kFarFromWhole || scaled / kScale != magnitude)
         return writeByLibrary(first, value);
 

@@ -3,39 +3,55 @@
 
 #include <cmath>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 namespace ostrel {
+namespace {
+
+// Runs `work` on every block, the later half of them on a second thread when there is more
+// than one block. Each block's figures depend on that block alone, so the result is the same.
+template <typename Blocks, typename Work> void forEveryBlock(Blocks& blocks, Work work) {
+    const std::size_t half = blocks.size() / 2;
+    const auto run = [&](std::size_t first, std::size_t last) {
+        for (std::size_t b = first; b < last; ++b)
+            work(blocks[b]);
+    };
+    if (half > 0) {
+        try {
+            const std::jthread other([&] { run(half, blocks.size()); });
+            run(0, half);
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: one core does it all below.
+        }
+    }
+    run(0, blocks.size());
+}
+
+} // namespace
 
 bool computeStatistics(ModelSet& set) {
     set.hasStatistics_ = false;
-    double minAic = kAicSentinel;
-    std::size_t bestIndex = 0;
-    std::size_t number = 0;
-    for (const ModelSet::Block& block : set.blocks_) {
-        for (const ModelSet::Record& r : block.records) {
-            ++number;
-            // Strictly below, so that of tied models the first in file order stays the best.
-            if (minAic > r.aic) {
-                minAic = r.aic;
-                bestIndex = number;
-            }
-        }
-    }
+    const double minAic = set.smallestAic_;
+    const std::size_t bestIndex = set.smallestNumber_;
     if (bestIndex == 0)
         return false;
 
     // Weights summed in file order, then each divided by the sum.
-    double weightSum = 0.0;
-    for (ModelSet::Block& block : set.blocks_) {
-        for (ModelSet::Record& r : block.records) {
+    forEveryBlock(set.blocks_, [minAic](auto& block) {
+        for (auto& r : block.records)
             r.weight = std::exp(-(r.aic - minAic + 0.0) / 2.0);
+    });
+    double weightSum = 0.0;
+    for (const ModelSet::Block& block : set.blocks_) {
+        for (const ModelSet::Record& r : block.records)
             weightSum += r.weight;
-        }
     }
-    for (ModelSet::Block& block : set.blocks_) {
-        for (ModelSet::Record& r : block.records)
+    forEveryBlock(set.blocks_, [weightSum](auto& block) {
+        for (auto& r : block.records)
             r.weight /= weightSum;
-    }
+    });
     set.minAic_ = minAic;
     set.bestIndex_ = bestIndex;
     set.weightSum_ = weightSum;

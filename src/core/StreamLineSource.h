@@ -19,6 +19,9 @@ public:
 
     explicit StreamLineSource(std::istream& stream,
                               std::size_t maxLineBytes = kDefaultMaxLineBytes);
+    // Reads no more than `byteLimit` bytes of the stream. A stream set part-way into a file
+    // (`atFileStart` false) starts on a line like any other: a byte-order mark there is data.
+    StreamLineSource(std::istream& stream, std::size_t byteLimit, bool atFileStart);
 
     Status nextLine(std::string& line) override;
 
@@ -35,6 +38,8 @@ private:
     std::size_t capacity_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    std::size_t byteLimit_ = static_cast<std::size_t>(-1);
+    std::size_t taken_ = 0;
     bool atStart_ = true;
     bool failed_ = false;
 };

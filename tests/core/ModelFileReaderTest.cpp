@@ -3,9 +3,15 @@
 
 #include "ScratchFolder.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -68,6 +74,144 @@ TEST_F(ModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find("data.bin: Line "), std::string::npos) << *failure;
 }
+
+// 100 000 model lines, each with its line end, about 1.8 MB: plain and two-byte names of one to
+// twelve characters (cut to eight on reading, some then longer than a short name's room), AIC
+// values of 0 to 6 decimals and of either sign, a few lines ending in CR LF.
+const std::vector<std::string>& manyModelLines() {
+    static const std::vector<std::string> lines = [] {
+        std::mt19937 random(20261213);
+        std::vector<std::string> made;
+        for (std::size_t i = 0; i < 100'000; ++i) {
+            std::string name;
+            const std::size_t length = 1 + random() % 12;
+            for (std::size_t c = 0; c < length; ++c)
+                name += random() % 5 == 0 ? std::string("\xC3\xA9") : std::string(1, 'a' + c);
+            const int decimals = static_cast<int>(random() % 7);
+            std::string aic = std::to_string(random() % 100'000);
+            if (decimals > 0)
+                aic += "." + std::to_string(1'000'000 + random() % 1'000'000).substr(1, decimals);
+            if (random() % 10 == 0)
+                aic = "-" + aic;
+            made.push_back(name + (random() % 3 == 0 ? "," : "\t") + aic +
+                           (random() % 8 == 0 ? "\r\n" : "\n"));
+        }
+        return made;
+    }();
+    return lines;
+}
+
+// The line holding the middle byte of the lines joined, where a large file is parted.
+std::size_t middleLine(const std::vector<std::string>& lines) {
+    std::size_t bytes = 0;
+    for (const std::string& line : lines)
+        bytes += line.size();
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        before += lines[i].size();
+        if (before > bytes / 2)
+            return i;
+    }
+    return lines.size();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
+}
+
+// A file large enough to be read in two halves at once gives the same verdict and the same
+// models as reading it from a stream in one pass.
+void expectSameAsOnePass(const fs::path& file) {
+    ModelSet halves;
+    const auto fast = ModelFileReader::read(file, std::nullopt, halves);
+    ModelSet onePass;
+    std::ifstream stream(file, std::ios::binary);
+    const auto slow =
+        ModelFileReader::read(stream, ModelFileReader::displayName(file), std::nullopt, onePass);
+    ASSERT_EQ(fast, slow);
+    if (fast)
+        return;
+    ASSERT_EQ(halves.count(), onePass.count());
+    for (std::size_t i = 0; i < onePass.count(); ++i) {
+        ASSERT_EQ(halves.name(i), onePass.name(i)) << i;
+        ASSERT_EQ(halves.aic(i), onePass.aic(i)) << i;
+    }
+}
+
+struct MiddleCase {
+    const char* what;
+    std::vector<std::string> inserted; // lines with their ends, put in near the middle
+};
+
+class ModelFileReaderHalvesTest : public test::ScratchFolder,
+                                  public testing::WithParamInterface<std::tuple<MiddleCase, int>> {
+};
+
+TEST_P(ModelFileReaderHalvesTest, LinesNearTheMiddleReadAsInOnePass) {
+    const auto& [middleCase, offset] = GetParam();
+    std::vector<std::string> lines = manyModelLines();
+    const auto at = static_cast<std::ptrdiff_t>(middleLine(lines)) + offset;
+    lines.insert(lines.begin() + at, middleCase.inserted.begin(), middleCase.inserted.end());
+    expectSameAsOnePass(write("models.txt", joined(lines)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Insertions, ModelFileReaderHalvesTest,
+    testing::Combine(
+        testing::Values(MiddleCase{"nothing", {}}, MiddleCase{"an empty line", {"\n"}},
+                        MiddleCase{"empty lines", {"\n", "\r\n", "\n"}},
+                        MiddleCase{"no AIC value", {"no value here\n"}},
+                        MiddleCase{"a comma in a tab-separated AIC", {"x\t1,5\n"}},
+                        MiddleCase{"an AIC out of range", {"x\t1e999\n"}},
+                        MiddleCase{"a byte-order mark inside the file",
+                                   {"\xEF\xBB\xBF"
+                                    "bom\t5\n"}},
+                        MiddleCase{"an empty line, then a refused one", {"\n", "y\t\n"}},
+                        MiddleCase{"a line too long", {std::string(1100 * 1024, 'x') + "\n"}},
+                        MiddleCase{"a long two-byte name",
+                                   {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                                    "\xC3\xA9\xC3\xA9\xC3\xA9\t3.5\n"}},
+                        MiddleCase{"bytes that are not UTF-8",
+                                   {"\xFF\xFE"
+                                    "z\t4\n"}}),
+        testing::Values(-2, -1, 0, 1, 2)),
+    [](const testing::TestParamInfo<ModelFileReaderHalvesTest::ParamType>& info) {
+        std::string name = std::get<0>(info.param).what;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+        const int offset = std::get<1>(info.param);
+        return name + (offset < 0 ? "_before_" : "_after_") + std::to_string(std::abs(offset));
+    });
+
+struct WholeFileCase {
+    const char* what;
+    std::string text;
+};
+
+class ModelFileReaderWholeTest : public test::ScratchFolder,
+                                 public testing::WithParamInterface<WholeFileCase> {};
+
+TEST_P(ModelFileReaderWholeTest, ReadsAsInOnePass) {
+    expectSameAsOnePass(write("models.txt", GetParam().text));
+}
+
+const std::string kManyEmptyLines(1100 * 1024, '\n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ModelFileReaderWholeTest,
+    testing::Values(
+        WholeFileCase{"ModelsThenEmptyLines", joined(manyModelLines()) + kManyEmptyLines},
+        WholeFileCase{"OneModelThenEmptyLines", "a\t1\n" + kManyEmptyLines},
+        WholeFileCase{"OnlyEmptyLines", kManyEmptyLines},
+        WholeFileCase{"EmptyLinesThenModels", kManyEmptyLines + joined(manyModelLines())},
+        WholeFileCase{"NoLineEndAtTheEnd", joined(manyModelLines()) + "last\t12.5"},
+        WholeFileCase{"OneLongLineAfterTheMiddle",
+                      "a\t1\nb\t2\n" + std::string(1200 * 1024, 'x') + "\t3\n"},
+        WholeFileCase{"AByteOrderMarkFirst", "\xEF\xBB\xBF" + joined(manyModelLines())}),
+    [](const testing::TestParamInfo<WholeFileCase>& info) { return info.param.what; });
 
 } // namespace
 } // namespace ostrel

@@ -110,5 +110,51 @@ TEST(ModelSet, NamesOfEveryLengthReadBackWhole) {
         EXPECT_EQ(set.name(i), names[i]) << i;
 }
 
+// A set appended to another holds what adding every model to one set gives, wherever the blocks
+// of either end, long names included.
+class ModelSetAppendTest : public testing::TestWithParam<std::pair<std::size_t, std::size_t>> {};
+
+TEST_P(ModelSetAppendTest, EqualsAddingEveryModelInOrder) {
+    const auto [firstCount, secondCount] = GetParam();
+    const auto nameOf = [](std::size_t i) {
+        return i % 7 == 0 ? "long name number " + std::to_string(i) : std::to_string(i);
+    };
+    // Many ties; the two smallest, equal, are the last two models, in the second set when it
+    // has them.
+    const std::size_t total = firstCount + secondCount;
+    const auto aicOf = [total](std::size_t i) {
+        return i + 2 >= total ? -1.0 : static_cast<double>((i * 7919) % 1009) + 0.25;
+    };
+    ModelSet first;
+    ModelSet second;
+    ModelSet whole;
+    for (std::size_t i = 0; i < total; ++i) {
+        (i < firstCount ? first : second).add(nameOf(i), aicOf(i));
+        whole.add(nameOf(i), aicOf(i));
+    }
+    first.append(std::move(second));
+    EXPECT_EQ(second.count(), 0u);
+    ASSERT_EQ(first.count(), whole.count());
+    for (std::size_t i = 0; i < whole.count(); ++i) {
+        ASSERT_EQ(first.name(i), whole.name(i)) << i;
+        ASSERT_EQ(first.aic(i), whole.aic(i)) << i;
+    }
+    ASSERT_TRUE(computeStatistics(first));
+    ASSERT_TRUE(computeStatistics(whole));
+    EXPECT_EQ(first.bestIndex(), whole.bestIndex());
+    EXPECT_EQ(first.bestIndex(), total - 1);
+    EXPECT_EQ(first.minAic(), -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ModelSetAppendTest,
+                         testing::Values(std::pair<std::size_t, std::size_t>{0, 5},
+                                         std::pair<std::size_t, std::size_t>{5, 0},
+                                         std::pair<std::size_t, std::size_t>{1, 1},
+                                         std::pair<std::size_t, std::size_t>{3, 4},
+                                         std::pair<std::size_t, std::size_t>{65'535, 2},
+                                         std::pair<std::size_t, std::size_t>{65'536, 65'536},
+                                         std::pair<std::size_t, std::size_t>{100'000, 170'001},
+                                         std::pair<std::size_t, std::size_t>{100'000, 65'636}));
+
 } // namespace
 } // namespace ostrel

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace ostrel {
@@ -215,6 +216,35 @@ TEST(Ranking, LargeSetsKeepFileOrderAmongTies) {
             order.push_back(row.index);
         EXPECT_EQ(order, expected) << shape.label;
     }
+}
+
+// A walk started part-way gives, row for row, what one walk from the top gives there: rank,
+// cumulative weight and confidence set, with ties running across its first row.
+TEST(Ranking, WalksFromAStartRowMatchOneWalkFromTheTop) {
+    std::vector<double> aics(5 * Ranking::kStartRows + 123);
+    for (std::size_t i = 0; i < aics.size(); ++i)
+        aics[i] = static_cast<double>((i * 7919) % 4001) / 4;
+    ModelSet set = test::modelSet(aics);
+    ASSERT_TRUE(computeStatistics(set));
+    const Ranking ranking = Ranking::byAic(set, 0.95);
+    std::vector<TableRow> rows;
+    Ranking::Walk walk = ranking.walk(set);
+    for (TableRow row; walk.next(row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), aics.size());
+    for (std::size_t start = 0; start < rows.size(); start += Ranking::kStartRows) {
+        Ranking::Walk part = ranking.walkFrom(set, start);
+        for (std::size_t i = start; i < std::min(rows.size(), start + 3 * Ranking::kStartRows / 2);
+             ++i) {
+            TableRow row;
+            ASSERT_TRUE(part.next(row));
+            ASSERT_EQ(row.index, rows[i].index) << i;
+            ASSERT_EQ(row.rank, rows[i].rank) << i;
+            ASSERT_EQ(row.cumulativeWeight, rows[i].cumulativeWeight) << i;
+            ASSERT_EQ(row.inConfidenceSet, rows[i].inConfidenceSet) << i;
+        }
+    }
+    EXPECT_THROW(ranking.walkFrom(set, 1), std::invalid_argument);
 }
 
 TEST(RunningTotal, KeepsTheSmallTermsThatAPlainSumLoses) {

@@ -76,61 +76,66 @@ double tenThousandths(std::mt19937_64& random, std::uint64_t below) {
     return static_cast<double>(random() % below) / 10000.0;
 }
 
+// `value` moved by up to `most` doubles either way.
+double nearby(std::mt19937_64& random, double value, int most) {
+    const int steps = static_cast<int>(random() % static_cast<unsigned>(2 * most + 1)) - most;
+    for (int s = 0; s < std::abs(steps); ++s)
+        value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
+    return value;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Draws, ShortestNumberFamilies,
-    testing::Values(Family{"FourDecimalsNearAThousand",
-                           [](std::mt19937_64& r) {
-                               return 1000.0 + tenThousandths(r, 1'000'000);
-                           }},
-                    Family{"FourDecimalsAnyMagnitude",
-                           [](std::mt19937_64& r) {
-                               const std::uint64_t below = std::uint64_t{1} << (r() % 50 + 1);
-                               return (r() % 2 == 0 ? 1.0 : -1.0) * tenThousandths(r, below);
-                           }},
-                    Family{"FewerDecimals",
-                           [](std::mt19937_64& r) {
-                               const double scale[] = {1.0, 10.0, 100.0, 1000.0};
-                               return static_cast<double>(r() % 100'000'000'000) / scale[r() % 4];
-                           }},
-                    Family{"RoundNumbers",
-                           [](std::mt19937_64& r) {
-                               return static_cast<double>(r() % 100 + 1) * std::pow(10.0, r() % 12);
-                           }},
-                    Family{"NearTheEdgesOfTheQuickWay",
-                           [](std::mt19937_64& r) {
-                               const double edges[] = {1.0, 1e5, 1e6, 1e7, 1e10, 1e11};
-                               const double edge = edges[r() % 6];
-                               const int steps = static_cast<int>(r() % 201) - 100;
-                               double value = edge;
-                               for (int s = 0; s < std::abs(steps); ++s)
-                                   value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
-                               return value;
-                           }},
-                    Family{"FiveDecimals",
-                           [](std::mt19937_64& r) {
-                               return static_cast<double>(r() % 10'000'000'000) / 100000.0;
-                           }},
-                    Family{"WeightsAndRatios",
-                           [](std::mt19937_64& r) {
-                               const double delta = static_cast<double>(r() % 20'000'000) / 10000.0;
-                               const double weight = std::exp(-delta / 2) / 3.7;
-                               return r() % 2 == 0 ? weight : 0.27 / weight;
-                           }},
-                    Family{"DifferencesAndLogarithms",
-                           [](std::mt19937_64& r) {
-                               const double delta =
-                                   1000.0 + tenThousandths(r, 1'000'000) - 1000.0001;
-                               return r() % 2 == 0 ? delta : delta / (2.0 * 2.302585092994046);
-                           }},
-                    Family{"AnyBits",
-                           [](std::mt19937_64& r) {
-                               double value = 0.0;
-                               do {
-                                   const std::uint64_t bits = r();
-                                   std::memcpy(&value, &bits, sizeof value);
-                               } while (!std::isfinite(value));
-                               return value;
-                           }}),
+    testing::Values(
+        Family{"FourDecimalsNearAThousand",
+               [](std::mt19937_64& r) { return 1000.0 + tenThousandths(r, 1'000'000); }},
+        Family{"FourDecimalsAnyMagnitude",
+               [](std::mt19937_64& r) {
+                   const std::uint64_t below = std::uint64_t{1} << (r() % 50 + 1);
+                   return (r() % 2 == 0 ? 1.0 : -1.0) * tenThousandths(r, below);
+               }},
+        Family{"FewerDecimals",
+               [](std::mt19937_64& r) {
+                   const double scale[] = {1.0, 10.0, 100.0, 1000.0};
+                   return static_cast<double>(r() % 100'000'000'000) / scale[r() % 4];
+               }},
+        Family{"RoundNumbers",
+               [](std::mt19937_64& r) {
+                   return static_cast<double>(r() % 100 + 1) * std::pow(10.0, r() % 12);
+               }},
+        Family{"NearTheEdgesOfTheQuickWay",
+               [](std::mt19937_64& r) {
+                   const double edges[] = {1.0, 1e5, 1e6, 1e7, 1e10, 1e11};
+                   return nearby(r, edges[r() % 6], 100);
+               }},
+        Family{"HalfWayBetweenTenThousandths",
+               [](std::mt19937_64& r) {
+                   return nearby(r, (static_cast<double>(r() % 1'000'000'000) + 0.5) / 10000.0, 2);
+               }},
+        Family{"FiveDecimals",
+               [](std::mt19937_64& r) {
+                   return static_cast<double>(r() % 10'000'000'000) / 100000.0;
+               }},
+        Family{"WeightsAndRatios",
+               [](std::mt19937_64& r) {
+                   const double delta = static_cast<double>(r() % 20'000'000) / 10000.0;
+                   const double weight = std::exp(-delta / 2) / 3.7;
+                   return r() % 2 == 0 ? weight : 0.27 / weight;
+               }},
+        Family{"DifferencesAndLogarithms",
+               [](std::mt19937_64& r) {
+                   const double delta = 1000.0 + tenThousandths(r, 1'000'000) - 1000.0001;
+                   return r() % 2 == 0 ? delta : delta / (2.0 * 2.302585092994046);
+               }},
+        Family{"AnyBits",
+               [](std::mt19937_64& r) {
+                   double value = 0.0;
+                   do {
+                       const std::uint64_t bits = r();
+                       std::memcpy(&value, &bits, sizeof value);
+                   } while (!std::isfinite(value));
+                   return value;
+               }}),
     [](const testing::TestParamInfo<Family>& info) { return info.param.label; });
 
 } // namespace

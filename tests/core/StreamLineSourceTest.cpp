@@ -42,6 +42,47 @@ TEST(StreamLineSource, KeepsEmptyLinesAndDropsOnlyALeadingByteOrderMark) {
     EXPECT_EQ(allLines("\xEF\xBB"), Lines{"\xEF\xBB"});
 }
 
+struct PartCase {
+    const char* bytes;
+    std::size_t byteLimit;
+    bool atFileStart;
+    std::vector<std::string> lines;
+};
+
+class StreamLineSourcePart : public testing::TestWithParam<PartCase> {};
+
+// A part of a file: the lines within its bytes, and a byte-order mark dropped only at the start.
+TEST_P(StreamLineSourcePart, ReadsOnlyItsBytes) {
+    const PartCase& c = GetParam();
+    std::istringstream stream(c.bytes);
+    StreamLineSource source(stream, c.byteLimit, c.atFileStart);
+    Lines lines;
+    std::string line;
+    while (source.nextLine(line) == LineSource::Status::Line)
+        lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(source.nextLine(line), LineSource::Status::End);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, StreamLineSourcePart,
+    testing::Values(PartCase{"a\t1\nb\t2\n", 4, true, {"a\t1"}},
+                    PartCase{"a\t1\r\nb\t2\n", 5, true, {"a\t1"}},
+                    PartCase{"a\t1\nb\t2\n", 3, true, {"a\t1"}},
+                    PartCase{"a\t1\nb\t2\n", 0, true, {}},
+                    PartCase{"\xEF\xBB\xBF"
+                             "a\n",
+                             5,
+                             true,
+                             {"a"}},
+                    PartCase{"\xEF\xBB\xBF"
+                             "a\n",
+                             5,
+                             false,
+                             {"\xEF\xBB\xBF"
+                              "a"}},
+                    PartCase{"a\nb\nc", static_cast<std::size_t>(-1), false, {"a", "b", "c"}}));
+
 TEST(StreamLineSource, EndRepeatsOnceTheFileIsExhausted) {
     std::istringstream stream("only\n");
     StreamLineSource source(stream);
