@@ -52,11 +52,11 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
                                                    ParsedLine& entry) {
     // Most files are plain ASCII, which needs no repair and no copy.
-    std::string repaired;
+    const bool ascii = Utf8Text::isAscii(line);
     std::string_view text = line;
-    if (!Utf8Text::isAscii(line)) {
-        repaired = Utf8Text::repaired(line);
-        text = repaired;
+    if (!ascii) {
+        entry.repaired = Utf8Text::repaired(line);
+        text = entry.repaired;
     }
     // After a tab the AIC field runs to the next tab, so a comma in it is a decimal comma or a
     // thousands separator; after a comma, as in a comma-separated file, a comma ends it.
@@ -76,7 +76,9 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
         return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
 
-    entry.name = Utf8Text::leading(nameField, kNameLength);
+    // In ASCII every byte is a character.
+    entry.name =
+        ascii ? nameField.substr(0, kNameLength) : Utf8Text::leading(nameField, kNameLength);
     entry.aicText = aicField;
     // "-0" is zero: adding +0 keeps a negative zero out of every later figure.
     entry.aic = scan.value + 0.0;

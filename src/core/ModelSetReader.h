@@ -48,11 +48,13 @@ public:
     static std::optional<ReadError> joinParts(const Part& first, const Part& second,
                                               std::size_t models);
 
-    // One line's fields as read.
+    // One line's fields as read. The fields view the line itself, or `repaired` when the line
+    // was not plain ASCII: they hold while both the line and this entry are left unchanged.
     struct ParsedLine {
-        std::string name;    // cut to kNameLength characters, valid UTF-8
-        std::string aicText; // the AIC field as read
+        std::string_view name;    // cut to kNameLength characters, valid UTF-8
+        std::string_view aicText; // the AIC field as read
         double aic = 0.0;
+        std::string repaired; // the line made valid UTF-8, when it had to be
     };
 
     // Parses one line (already without its line end) numbered `lineNumber`.

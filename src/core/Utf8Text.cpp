@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace ostrel {
 namespace {
 
@@ -84,11 +87,18 @@ std::string Utf8Text::repaired(std::string_view bytes) {
 }
 
 bool Utf8Text::isAscii(std::string_view bytes) {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
+    // Eight bytes at a time: every line read is checked, and most lines are longer than eight.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t high = 0;
+    std::size_t pos = 0;
+    for (; pos + sizeof high <= bytes.size(); pos += sizeof high) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        high |= word;
     }
-    return true;
+    for (; pos < bytes.size(); ++pos)
+        high |= static_cast<unsigned char>(bytes[pos]);
+    return (high & kHighBits) == 0;
 }
 
 std::size_t Utf8Text::length(std::string_view text) {

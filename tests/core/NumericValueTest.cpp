@@ -3,11 +3,17 @@
 
 #include "CaseName.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -115,6 +121,42 @@ TEST(NumericValue, PlainDecimalsReadExactlyAsTheNearestDouble) {
     EXPECT_EQ(numericValue("0.1"), 0.1);
     EXPECT_EQ(numericValue("123456789.123456789"), 123456789.123456789);
     EXPECT_EQ(numericValue("-0.0001"), -0.0001);
+}
+
+// Every place of the point in digit strings of 1 to 17 digits, on both sides of the 15 digits a
+// whole number below 2^53 always holds, each read as the library reads it.
+TEST(NumericValue, DecimalsWithoutExponentReadAsTheLibraryReadsThem) {
+    std::mt19937_64 random(20261213);
+    std::vector<std::string> texts = {"999999999999999",
+                                      "9007199254740993",
+                                      "0.000000000000001",
+                                      "000000000000000.5",
+                                      "123456789012345.6",
+                                      "0",
+                                      "-0.0"};
+    for (std::size_t digits = 1; digits <= 17; ++digits) {
+        for (int draw = 0; draw < 200; ++draw) {
+            std::string number;
+            for (std::size_t i = 0; i < digits; ++i)
+                number += static_cast<char>('0' + random() % 10);
+            const std::size_t point = random() % (digits + 1);
+            texts.push_back((draw % 2 == 0 ? "" : "-") + number.substr(0, point) + "." +
+                            number.substr(point));
+            texts.push_back(number);
+        }
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        const bool negative = text.starts_with('-');
+        const std::string_view magnitude = std::string_view(text).substr(negative ? 1 : 0);
+        std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), expected);
+        if (negative)
+            expected = -expected;
+        const NumberScan scan = scanWholeNumber(text);
+        EXPECT_EQ(scan.kind, NumberScan::Kind::Number) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(scan.value), std::bit_cast<std::uint64_t>(expected))
+            << text;
+    }
 }
 
 } // namespace

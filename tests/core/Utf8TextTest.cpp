@@ -4,6 +4,7 @@
 #include "CaseName.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace ostrel {
 namespace {
@@ -13,6 +14,21 @@ TEST(Utf8Text, CountsCodePointsNotBytes) {
     EXPECT_EQ(Utf8Text::length("A1"), 2u);
     EXPECT_EQ(Utf8Text::length("\u2206AIC"), 4u);
     EXPECT_EQ(Utf8Text::length("Mod\u00e8le\U0001F600"), 7u);
+}
+
+// Lengths either side of whole 8-byte words, with one byte at or above 0x80 at every place.
+TEST(Utf8Text, AsciiIsTextWithNoByteAbove127) {
+    for (std::size_t length = 0; length <= 19; ++length) {
+        const std::string plain(length, '\x7F');
+        EXPECT_TRUE(Utf8Text::isAscii(plain)) << length;
+        for (std::size_t place = 0; place < length; ++place) {
+            for (const char high : {'\x80', '\xFF'}) {
+                std::string text = plain;
+                text[place] = high;
+                EXPECT_FALSE(Utf8Text::isAscii(text)) << length << " " << place;
+            }
+        }
+    }
 }
 
 TEST(Utf8Text, LeadingCutsWholeCharacters) {
