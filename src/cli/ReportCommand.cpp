@@ -83,8 +83,11 @@ int ReportCommand::finishOutput(std::ostream& out, std::ostream& err) {
     }
     // The stream keeps no reason; the failed write, the stream's last call, leaves it in errno.
     const int cause = errno;
-    err << kProgram << ": the output could not be written"
-        << (cause != 0 ? ": " + std::generic_category().message(cause) : std::string()) << "\n";
+    const std::string message = cause != 0
+                                    ? messages::kOutputNotWrittenBecause.text(
+                                          {{"reason", std::generic_category().message(cause)}})
+                                    : messages::kOutputNotWritten.text();
+    err << kProgram << ": " << message << "\n";
     return kDataRefused;
 }
 
@@ -126,7 +129,10 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
             break;
         }
     } catch (const std::bad_alloc&) {
-        err << kProgram << ": " << name << ": Not enough memory to write the output.\n";
+        err << kProgram << ": "
+            << messages::kInFile.text(
+                   {{"file", name}, {"message", messages::kOutOfMemoryWriting.text()}})
+            << "\n";
         return kDataRefused;
     }
     return finishOutput(out, err);

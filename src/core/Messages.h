@@ -3,9 +3,9 @@
 
 #include "UserMessage.h"
 
-// Every sentence that the window and ostrel-report show about the count and the data, in one
-// table so that both say the same thing for the same fault. A new message is one more row; its
-// {marks} are filled where it is shown (see UserMessage).
+// Every sentence that the window and ostrel-report show about the count, the data and the output,
+// in one table so that both say the same thing for the same fault. A new message is one more row;
+// its {marks} are filled where it is shown (see UserMessage).
 namespace ostrel::messages {
 
 // The count typed in the window; the window's first two messages end in CR LF.
@@ -41,6 +41,11 @@ inline constexpr UserMessage kCannotOpen{"Cannot open \"{file}\": {reason}."};
 inline constexpr UserMessage kIsAFolder{"it is a folder, not a file"};
 inline constexpr UserMessage kOutOfMemory{
     "Not enough memory: it ran out after {models} models were read."};
+
+// ostrel-report's output failed: {reason} is the system's words.
+inline constexpr UserMessage kOutputNotWritten{"the output could not be written"};
+inline constexpr UserMessage kOutputNotWrittenBecause{"the output could not be written: {reason}"};
+inline constexpr UserMessage kOutOfMemoryWriting{"Not enough memory to write the output."};
 
 // Any message above about a named file.
 inline constexpr UserMessage kInFile{"{file}: {message}"};
