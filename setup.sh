@@ -53,7 +53,7 @@ run_program() {
         ./build/default/src/cli/ostrel-report examples/worked-example.txt
         return 0
     fi
-    exec ./build/default/src/app/ostrel
+    exec ./build/default/src/desktop/ostrel
 }
 
 run_tests() {

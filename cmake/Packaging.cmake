@@ -128,7 +128,8 @@ endif()
 # the address sanitizer.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize"
    AND NOT OSTREL_BUILD_FUZZERS)
-    foreach(hardened ostrel_core ostrel_cli ostrel_app ostrel_ui ostrel ostrel-report)
+    get_property(core_libraries GLOBAL PROPERTY OSTREL_MODEL_COMPARISON_LIBRARIES)
+    foreach(hardened ${core_libraries} ostrel_cli ostrel_app ostrel_ui ostrel ostrel-report)
         if(TARGET ${hardened})
             # Fortified calls need the optimiser.
             target_compile_definitions(${hardened} PRIVATE

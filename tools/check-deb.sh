@@ -26,7 +26,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli man
   command -v "$tool" >/dev/null || fail "missing $tool"
 done
 [[ -f $build/CPackConfig.cmake ]] || fail "$build is not a configured build"
-[[ -x $build/src/app/ostrel ]] || fail "$build has no desktop program; build it first"
+[[ -x $build/src/desktop/ostrel ]] || fail "$build has no desktop program; build it first"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -8,7 +8,7 @@ real program as the end-to-end test does:
   docs/screenshot-information-window.png  the Information window
 
 usage: make-screenshots.py [OSTREL [OUTPUT_DIR]]
-  OSTREL defaults to build/default/src/app/ostrel, OUTPUT_DIR to docs/.
+  OSTREL defaults to build/default/src/desktop/ostrel, OUTPUT_DIR to docs/.
 
 Needs Xvfb, xdotool, xclip, xprop (Debian: xvfb xdotool xclip x11-utils) and ImageMagick's
 import. Without a window manager the windows have no frames, so each picture is the window's

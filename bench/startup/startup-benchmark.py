@@ -17,7 +17,7 @@ adds well under a millisecond, but on a busy machine the script itself may be sc
 The first run may include a cold disk cache; every run is printed on standard error.
 
 usage: startup-benchmark.py [--runs N] [--program PATH] [--markdown PATH]
-The program defaults to build/default/src/app/ostrel; the markdown table goes to standard output
+The program defaults to build/default/src/desktop/ostrel; the markdown table goes to standard output
 and to startup-benchmark.md beside the program unless --markdown names another file.
 Needs Xvfb (Debian: xvfb) and libXdamage (Debian: libxdamage1); python3 standard library.
 """
