@@ -3,6 +3,7 @@
 
 #include "EditCommands.h"
 #include "HandlerGuard.h"
+#include "MenuItemName.h"
 #include "Ostrel.h"
 
 #include <QApplication>
@@ -28,32 +29,32 @@ MenuBar1& MenuBar1::instance() {
 }
 
 void MenuBar1::Untitled0() {
-    addMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
-    addItem(QStringLiteral("FileMenu"), QStringLiteral("FileQuit"), QStringLiteral("E&xit"),
-            QString(), Kind::Quit);
-    addItem(QStringLiteral("FileMenu"), QStringLiteral("AboutItem"), QStringLiteral("About Ostrel"),
+    addMenu(MenuItemName::FileMenu, QStringLiteral("&File"));
+    addItem(MenuItemName::FileMenu, MenuItemName::FileQuit, QStringLiteral("E&xit"), QString(),
+            Kind::Quit);
+    addItem(MenuItemName::FileMenu, MenuItemName::AboutItem, QStringLiteral("About Ostrel"),
             QString(), Kind::Preferences);
 }
 
 void MenuBar1::Untitled1() {
-    const QString edit = QStringLiteral("EditMenu");
+    const QString edit = MenuItemName::EditMenu;
     addMenu(edit, QStringLiteral("&Edit"));
-    addItem(edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
-    addSeparator(edit, QStringLiteral("UntitledMenu1"));
-    addItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
-    addItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
-    addItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
-    addItem(edit, QStringLiteral("EditClear"), QStringLiteral("&Delete"), QString());
-    addSeparator(edit, QStringLiteral("UntitledMenu0"));
-    addItem(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
+    addItem(edit, MenuItemName::EditUndo, QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
+    addSeparator(edit, MenuItemName::UntitledMenu1);
+    addItem(edit, MenuItemName::EditCut, QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
+    addItem(edit, MenuItemName::EditCopy, QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
+    addItem(edit, MenuItemName::EditPaste, QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
+    addItem(edit, MenuItemName::EditClear, QStringLiteral("&Delete"), QString());
+    addSeparator(edit, MenuItemName::UntitledMenu0);
+    addItem(edit, MenuItemName::EditSelectAll, QStringLiteral("Select &All"),
             QStringLiteral("Ctrl+A"));
 }
 
 void MenuBar1::Untitled2() {
-    addMenu(QStringLiteral("InfoMenu"), QStringLiteral("Window"));
-    addItem(QStringLiteral("InfoMenu"), QStringLiteral("ControlItem"), QStringLiteral("Control"),
+    addMenu(MenuItemName::InfoMenu, QStringLiteral("Window"));
+    addItem(MenuItemName::InfoMenu, MenuItemName::ControlItem, QStringLiteral("Control"),
             QString());
-    addItem(QStringLiteral("InfoMenu"), QStringLiteral("InfoItem"), QStringLiteral("Information"),
+    addItem(MenuItemName::InfoMenu, MenuItemName::InfoItem, QStringLiteral("Information"),
             QString());
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MenuItemAccessors.h"
 
+#include "MenuItemName.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,49 +36,49 @@ QAction* MenuItemAccessors::itemNamed(const QString& name) const {
 }
 
 QAction* MenuItemAccessors::FileMenu() const {
-    return itemNamed(QStringLiteral("FileMenu"));
+    return itemNamed(MenuItemName::FileMenu);
 }
 QAction* MenuItemAccessors::FileQuit() const {
-    return itemNamed(QStringLiteral("FileQuit"));
+    return itemNamed(MenuItemName::FileQuit);
 }
 QAction* MenuItemAccessors::AboutItem() const {
-    return itemNamed(QStringLiteral("AboutItem"));
+    return itemNamed(MenuItemName::AboutItem);
 }
 QAction* MenuItemAccessors::EditMenu() const {
-    return itemNamed(QStringLiteral("EditMenu"));
+    return itemNamed(MenuItemName::EditMenu);
 }
 QAction* MenuItemAccessors::EditUndo() const {
-    return itemNamed(QStringLiteral("EditUndo"));
+    return itemNamed(MenuItemName::EditUndo);
 }
 QAction* MenuItemAccessors::UntitledMenu1() const {
-    return itemNamed(QStringLiteral("UntitledMenu1"));
+    return itemNamed(MenuItemName::UntitledMenu1);
 }
 QAction* MenuItemAccessors::EditCut() const {
-    return itemNamed(QStringLiteral("EditCut"));
+    return itemNamed(MenuItemName::EditCut);
 }
 QAction* MenuItemAccessors::EditCopy() const {
-    return itemNamed(QStringLiteral("EditCopy"));
+    return itemNamed(MenuItemName::EditCopy);
 }
 QAction* MenuItemAccessors::EditPaste() const {
-    return itemNamed(QStringLiteral("EditPaste"));
+    return itemNamed(MenuItemName::EditPaste);
 }
 QAction* MenuItemAccessors::EditClear() const {
-    return itemNamed(QStringLiteral("EditClear"));
+    return itemNamed(MenuItemName::EditClear);
 }
 QAction* MenuItemAccessors::UntitledMenu0() const {
-    return itemNamed(QStringLiteral("UntitledMenu0"));
+    return itemNamed(MenuItemName::UntitledMenu0);
 }
 QAction* MenuItemAccessors::EditSelectAll() const {
-    return itemNamed(QStringLiteral("EditSelectAll"));
+    return itemNamed(MenuItemName::EditSelectAll);
 }
 QAction* MenuItemAccessors::InfoMenu() const {
-    return itemNamed(QStringLiteral("InfoMenu"));
+    return itemNamed(MenuItemName::InfoMenu);
 }
 QAction* MenuItemAccessors::ControlItem() const {
-    return itemNamed(QStringLiteral("ControlItem"));
+    return itemNamed(MenuItemName::ControlItem);
 }
 QAction* MenuItemAccessors::InfoItem() const {
-    return itemNamed(QStringLiteral("InfoItem"));
+    return itemNamed(MenuItemName::InfoItem);
 }
 
 } // namespace ostrel
