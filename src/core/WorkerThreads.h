@@ -31,9 +31,9 @@ public:
             return;
         }
         std::exception_ptr thereFailure;
-        std::optional<std::jthread> other;
+        std::thread other;
         try {
-            other.emplace([&] {
+            other = std::thread([&] {
                 try {
                     there();
                 } catch (...) {
@@ -52,7 +52,8 @@ public:
         } catch (...) {
             hereFailure = std::current_exception();
         }
-        other.reset();
+        // Nothing escapes `here` above, so the thread is always joined.
+        other.join();
         if (hereFailure)
             std::rethrow_exception(hereFailure);
         if (thereFailure)
