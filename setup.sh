@@ -12,10 +12,10 @@ BUILD_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
-# What the tests add: the fuzzer and sanitizers, a virtual X server and its tools, the
-# Windows cross build with Wine, and the package checks.
+# What the tests add: the formatter, the fuzzer and sanitizers, a virtual X server and its tools,
+# the Windows cross build with Wine, and the package checks.
 TEST_PACKAGES=(
-    clang libclang-rt-14-dev
+    clang-format clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick fonts-dejavu-core
     mingw-w64 wine wine64 googletest
     desktop-file-utils appstream dpkg-dev groff-base man-db lintian file time libxdamage1
@@ -39,13 +39,23 @@ install_packages() {
 }
 
 build() {
-    cmake --preset default
-    cmake --build --preset default -j "$(nproc)"
+    cmake --preset "$1"
+    cmake --build --preset "$1" -j "$(nproc)"
+}
+
+# Runs one step of the tests under a heading and notes how long it took.
+step_times=()
+step() {
+    local title=$1 started=$SECONDS
+    shift
+    echo "== $title"
+    "$@"
+    step_times+=("$(printf '%4d s  %s' $((SECONDS - started)) "$title")")
 }
 
 run_program() {
     install_packages "${BUILD_PACKAGES[@]}"
-    build
+    build default
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "No display is available here, so the Ostrel window cannot open."
         echo "This is the report of the bundled example, made by ostrel-report:"
@@ -56,21 +66,31 @@ run_program() {
     exec ./build/default/src/desktop/ostrel
 }
 
+# Every test a change must pass. The test programs run side by side, one per core; the sanitizer
+# builds leave out the desktop program, and every build fails on a compiler warning.
 run_tests() {
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build
-    echo "== Unit, GUI and end-to-end tests"
-    ctest --preset default --timeout 300
-    echo "== Core and command tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    cmake --preset sanitize
-    cmake --build --preset sanitize -j "$(nproc)"
-    ctest --preset sanitize --timeout 300
-    echo "== libFuzzer: the reader, statistics, report and tables on random files for 60 seconds"
-    bash tools/run-fuzz.sh 60
-    echo "== Debian package: contents, desktop entry, AppStream data, man page, installed program"
-    bash tools/check-deb.sh build/default
-    echo "== Windows cross build: resources, core tests and ostrel-report under Wine"
-    bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
+    local jobs
+    jobs=$(nproc)
+    step "Format of every C++ file (clang-format)" bash tools/check-format.sh
+    step "Build: program, tests and benchmarks" build default
+    step "Unit, GUI and end-to-end tests" ctest --preset default -j "$jobs" --timeout 300
+    step "Build: core and command under AddressSanitizer and UndefinedBehaviorSanitizer" \
+        build sanitize
+    step "Core and command tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+        ctest --preset sanitize -j "$jobs" --timeout 300
+    step "Build: core and command under ThreadSanitizer" build tsan
+    step "The tests of work on several threads under ThreadSanitizer" \
+        ctest --preset tsan -j "$jobs" --timeout 300
+    step "libFuzzer: the reader, statistics, report and tables on random files for 60 seconds" \
+        bash tools/run-fuzz.sh 60
+    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
+        bash tools/check-deb.sh build/default
+    step "Windows cross build: resources, core tests and ostrel-report under Wine" \
+        bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
+    echo "== Every step passed. Time taken:"
+    printf '%s\n' "${step_times[@]}"
+    echo "$(printf '%4d s' "$SECONDS")  in all"
 }
 
 case "${1:-}" in

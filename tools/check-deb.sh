@@ -131,20 +131,22 @@ echo "== Installed ostrel-report"
 [[ $(wc -l <"$scratch/report.tsv") == 6 ]] || fail "ostrel-report wrote no header and five rows"
 
 echo "== Installed desktop program shows its logo"
-# The About window comes first and gives way after four seconds: look for the logo before then.
+# The About window comes first and gives way four seconds after it opens: look for the logo
+# until it shows, for at most twenty seconds, however slowly the program starts.
 cat >"$scratch/show.sh" <<'EOF'
 program=$1 logo=$2 shot=$3
 env -u QT_QPA_PLATFORM "$program" &
 pid=$!
 status=1
-for wait in 1.5 1; do
-  sleep "$wait"
+deadline=$((SECONDS + 20))
+while ((SECONDS < deadline)); do
   kill -0 "$pid" 2>/dev/null || { echo "the program ended early" >&2; wait "$pid"; exit 1; }
   /usr/bin/import -window root "$shot" || break
-  if python3 tests/packaging/find_logo.py "$shot" "$logo"; then
+  if python3 tests/packaging/find_logo.py "$shot" "$logo" 2>/dev/null; then
     status=0
     break
   fi
+  sleep 0.2
 done
 kill "$pid"
 wait "$pid" 2>/dev/null || true

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ranking.h"
 
+#include "WorkerThreads.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace ostrel {
@@ -77,13 +77,17 @@ void mergeOnTwoThreads(std::span<const Item> first, std::span<const Item> second
     }
     const std::size_t fromFirst = low;
     const std::size_t fromSecond = half - fromFirst;
-    const std::jthread other([&] {
-        std::merge(first.begin() + static_cast<std::ptrdiff_t>(fromFirst), first.end(),
-                   second.begin() + static_cast<std::ptrdiff_t>(fromSecond), second.end(),
-                   out + half, less);
-    });
-    std::merge(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(fromFirst),
-               second.begin(), second.begin() + static_cast<std::ptrdiff_t>(fromSecond), out, less);
+    WorkerThreads::runTwo(
+        [&] {
+            std::merge(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(fromFirst),
+                       second.begin(), second.begin() + static_cast<std::ptrdiff_t>(fromSecond),
+                       out, less);
+        },
+        [&] {
+            std::merge(first.begin() + static_cast<std::ptrdiff_t>(fromFirst), first.end(),
+                       second.begin() + static_cast<std::ptrdiff_t>(fromSecond), second.end(),
+                       out + half, less);
+        });
 }
 
 // Below this many models one core sorts them all.
@@ -105,25 +109,17 @@ std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
             entries[i] = {set.aic(i), set.weight(i), i};
         radixSortByAic(entries.get() + first, scratch.get() + first, last - first, base);
     };
-    const std::size_t half = count / 2;
-    if (count >= kSplitSortModels) {
-        try {
-            {
-                const std::jthread other([&] { sortPart(half, count); });
-                sortPart(0, half);
-            }
-            mergeOnTwoThreads(std::span<const Entry>(entries.get(), half),
-                              std::span<const Entry>(entries.get() + half, count - half),
-                              scratch.get(), [](const Entry& a, const Entry& b) {
-                                  return orderedBits(a.aic) < orderedBits(b.aic);
-                              });
-            return scratch;
-        } catch (const std::system_error&) {
-            // No thread to be had: one core sorts them all below.
-        }
+    if (count < kSplitSortModels || WorkerThreads::available() < 2) {
+        sortPart(0, count);
+        return entries;
     }
-    sortPart(0, count);
-    return entries;
+    const std::size_t half = count / 2;
+    WorkerThreads::runTwo([&] { sortPart(0, half); }, [&] { sortPart(half, count); });
+    mergeOnTwoThreads(
+        std::span<const Entry>(entries.get(), half),
+        std::span<const Entry>(entries.get() + half, count - half), scratch.get(),
+        [](const Entry& a, const Entry& b) { return orderedBits(a.aic) < orderedBits(b.aic); });
+    return scratch;
 }
 
 Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLevel) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Statistics.h"
 
+#include "WorkerThreads.h"
+
 #include <cmath>
 #include <numbers>
-#include <system_error>
-#include <thread>
 
 namespace ostrel {
 namespace {
@@ -17,16 +17,11 @@ template <typename Blocks, typename Work> void forEveryBlock(Blocks& blocks, Wor
         for (std::size_t b = first; b < last; ++b)
             work(blocks[b]);
     };
-    if (half > 0) {
-        try {
-            const std::jthread other([&] { run(half, blocks.size()); });
-            run(0, half);
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: one core does it all below.
-        }
+    if (half == 0) {
+        run(0, blocks.size());
+        return;
     }
-    run(0, blocks.size());
+    WorkerThreads::runTwo([&] { run(0, half); }, [&] { run(half, blocks.size()); });
 }
 
 } // namespace

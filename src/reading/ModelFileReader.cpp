@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "ModelSetReader.h"
 #include "StreamLineSource.h"
+#include "WorkerThreads.h"
 
 #include <array>
 #include <cerrno>
@@ -13,16 +14,12 @@
 #include <memory>
 #include <new>
 #include <system_error>
-#include <thread>
 
 namespace ostrel {
 namespace {
 
 // Large reads cost fewer calls; a pipe still hands over what it holds at each call.
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
-
-// Below this size a file is read on one core: a second thread would cost more than it saves.
-constexpr std::uintmax_t kSplitReadBytes = 1024 * 1024;
 
 void openForReading(std::ifstream& stream, const std::filesystem::path& file, char* buffer) {
     stream.rdbuf()->pubsetbuf(buffer, kFileBufferBytes);
@@ -70,24 +67,22 @@ struct HalfRead {
 // joined are those of one pass. Nothing when that cannot be done (no second thread, memory
 // running out): the caller then reads the file in one pass.
 std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path& file,
-                                                     ModelSet& set) {
+                                                     std::uintmax_t splitBytes, ModelSet& set) {
+    if (WorkerThreads::available() < 2)
+        return std::nullopt;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size < kSplitReadBytes)
+    if (error || size < splitBytes)
         return std::nullopt;
     const std::size_t split = secondHalfStart(file, static_cast<std::size_t>(size));
     if (split == 0 || split >= size)
         return std::nullopt;
     HalfRead first;
     HalfRead second;
-    try {
-        std::jthread other([&] { second.run(file, split, static_cast<std::size_t>(-1)); });
-        first.run(file, 0, split);
-    } catch (const std::system_error&) {
-        return std::nullopt;
-    }
+    WorkerThreads::runTwo([&] { first.run(file, 0, split); },
+                          [&] { second.run(file, split, static_cast<std::size_t>(-1)); });
     if (first.failure || second.failure)
         return std::nullopt;
     set = std::move(first.set);
@@ -120,7 +115,8 @@ std::string ModelFileReader::displayName(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> ModelFileReader::read(const std::filesystem::path& file,
-                                                 std::optional<std::size_t> count, ModelSet& set) {
+                                                 std::optional<std::size_t> count, ModelSet& set,
+                                                 std::uintmax_t splitBytes) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         return cannotOpen(file, messages::kIsAFolder.text());
@@ -133,7 +129,7 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
         return cannotOpen(file, std::generic_category().message(cause));
     }
     if (!count) {
-        if (const auto verdict = readInHalves(file, set))
+        if (const auto verdict = readInHalves(file, splitBytes, set))
             return message(displayName(file), *verdict);
         set.clear();
     }

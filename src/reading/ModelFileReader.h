@@ -4,6 +4,7 @@
 #include "ModelSet.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <optional>
@@ -17,10 +18,16 @@ namespace ostrel {
 // out, comes back as a message for the user that names the file.
 class ModelFileReader {
 public:
+    // Below this size a file is read on one core: a second thread would cost more than it saves.
+    static constexpr std::uintmax_t kSplitReadBytes = 1024 * 1024;
+
     // Reads exactly `count` models, or every line when no count is given. Returns the message
-    // on failure, nothing on success.
+    // on failure, nothing on success. A file read whole of `splitBytes` or more is read in two
+    // halves when two threads are available; tests pass a small size to reach that with small
+    // files.
     static std::optional<std::string> read(const std::filesystem::path& file,
-                                           std::optional<std::size_t> count, ModelSet& set);
+                                           std::optional<std::size_t> count, ModelSet& set,
+                                           std::uintmax_t splitBytes = kSplitReadBytes);
 
     // The same from a stream already open, such as standard input, named `name` in messages.
     static std::optional<std::string> read(std::istream& stream, const std::string& name,

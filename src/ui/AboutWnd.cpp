@@ -65,7 +65,7 @@ void AboutWnd::createLogo() {
 void AboutWnd::startCountdown() {
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(kTimerPeriodMs);
+    Timer1_->setInterval(timerPeriodMs_);
     Timer1_->setSingleShot(true);
     // A coarse timer may fire up to 5% early; the About window is to stay its full 4000 ms.
     Timer1_->setTimerType(Qt::PreciseTimer);

@@ -21,6 +21,9 @@ class AboutWnd : public QWidget, public SingleWindow<AboutWnd> {
 
 public:
     static constexpr int kTimerPeriodMs = 4000;
+    // The period of the timer of every About window built from now on; tests shorten it
+    // instead of waiting out the real one.
+    static void setTimerPeriod(int milliseconds) { timerPeriodMs_ = milliseconds; }
 
     BackdropCanvas* Canvas2() const { return Canvas2_; }
     QLabel* StaticText2() const { return StaticText2_; }
@@ -51,6 +54,7 @@ private:
     QLabel* StaticText2_ = nullptr;
     BackdropCanvas* Canvas2_ = nullptr;
     QTimer* Timer1_ = nullptr;
+    static inline int timerPeriodMs_ = kTimerPeriodMs;
 };
 
 } // namespace ostrel

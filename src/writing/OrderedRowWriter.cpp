@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrderedRowWriter.h"
 
+#include "WorkerThreads.h"
+
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -152,8 +154,7 @@ private:
 void OrderedRowWriter::write(std::ostream& out, std::size_t rowCount,
                              const AppendRows& appendRows) {
     const std::size_t batches = (rowCount + kBatchRows - 1) / kBatchRows;
-    const std::size_t workers = std::min(
-        {static_cast<std::size_t>(std::thread::hardware_concurrency()), kMostWorkers, batches});
+    const std::size_t workers = std::min({WorkerThreads::available(), kMostWorkers, batches});
     BatchPipeline pipeline(rowCount, workers, appendRows);
     pipeline.run(out);
 }

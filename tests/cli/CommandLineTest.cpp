@@ -66,34 +66,43 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(CommandLine::parse({"--version"}, error)->action, CommandLine::Action::Version);
 }
 
-TEST(CommandLine, UsageErrors) {
-    const Args cases[] = {
-        {},
-        {"-n", "1", "m.txt"},
-        {"-n", "0", "m.txt"},
-        {"-n", "-5", "m.txt"},
-        {"-n", "5x", "m.txt"},
-        {"--count=", "m.txt"},
-        {"m.txt", "-n"},
-        {"-f", "xml", "m.txt"},
-        {"--bogus", "m.txt"},
-        {"a.txt", "b.txt"},
-        {"--confidence", "0", "m.txt"},
-        {"--confidence", "1", "m.txt"},
-        {"--confidence", "1.5", "m.txt"},
-        {"--confidence", "-0.5", "m.txt"},
-        {"--confidence", "95%", "m.txt"},
-        {"--confidence", "nan", "m.txt"},
-        {"--confidence", "inf", "m.txt"},
-        {"--confidence=", "m.txt"},
-        {"m.txt", "--confidence"},
-        {"--sort=yes", "m.txt"},
-        {"-f", "CSV", "m.txt"},
-    };
-    for (const Args& args : cases) {
+// Each refusal names what is wrong, so a user can mend the command.
+TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
+    const std::string count = "the count must be a whole number of at least 2, not ";
+    const std::string level = "the confidence level must be a number between 0 and 1, such as "
+                              "0.95, not ";
+    const std::string format = "unknown format ";
+    const std::string formats = " (use text, tsv, csv or json)";
+    const struct {
+        Args args;
         std::string error;
-        EXPECT_FALSE(CommandLine::parse(args, error)) << testing::PrintToString(args);
-        EXPECT_FALSE(error.empty());
+    } cases[] = {
+        {{}, "no file given"},
+        {{"-n", "1", "m.txt"}, count + "\"1\""},
+        {{"-n", "0", "m.txt"}, count + "\"0\""},
+        {{"-n", "-5", "m.txt"}, count + "\"-5\""},
+        {{"-n", "5x", "m.txt"}, count + "\"5x\""},
+        {{"--count=", "m.txt"}, count + "\"\""},
+        {{"m.txt", "-n"}, "option -n needs a value"},
+        {{"-f", "xml", "m.txt"}, format + "\"xml\"" + formats},
+        {{"-f", "CSV", "m.txt"}, format + "\"CSV\"" + formats},
+        {{"--bogus", "m.txt"}, "unknown option --bogus"},
+        {{"--sort=yes", "m.txt"}, "unknown option --sort=yes"},
+        {{"a.txt", "b.txt"}, "only one file can be read"},
+        {{"--confidence", "0", "m.txt"}, level + "\"0\""},
+        {{"--confidence", "1", "m.txt"}, level + "\"1\""},
+        {{"--confidence", "1.5", "m.txt"}, level + "\"1.5\""},
+        {{"--confidence", "-0.5", "m.txt"}, level + "\"-0.5\""},
+        {{"--confidence", "95%", "m.txt"}, level + "\"95%\""},
+        {{"--confidence", "nan", "m.txt"}, level + "\"nan\""},
+        {{"--confidence", "inf", "m.txt"}, level + "\"inf\""},
+        {{"--confidence=", "m.txt"}, level + "\"\""},
+        {{"m.txt", "--confidence"}, "option --confidence needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
     }
 }
 

@@ -174,15 +174,30 @@ TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
     EXPECT_NE(folder.err.find("folder"), std::string::npos);
 }
 
-TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwo) {
-    for (const std::string& arguments :
-         std::vector<std::string>{"", "-n 1 " + example(), "-f xml " + example(), "--what",
-                                  "--confidence 1 " + example(), "--confidence=0 " + example(),
-                                  "--confidence 95% " + example(), example() + " --confidence"}) {
-        const CommandResult result = run(arguments);
-        EXPECT_EQ(result.status, 2) << arguments;
-        EXPECT_TRUE(result.out.empty()) << arguments;
-        EXPECT_NE(result.err.find("ostrel-report: "), std::string::npos) << arguments;
+// The reason on one line, then where to look, and nothing on standard output.
+TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
+    const std::string level = "the confidence level must be a number between 0 and 1, such as "
+                              "0.95, not ";
+    const struct {
+        std::string arguments;
+        std::string reason;
+    } cases[] = {
+        {"", "no file given"},
+        {"-n 1 " + example(), "the count must be a whole number of at least 2, not \"1\""},
+        {"-f xml " + example(), "unknown format \"xml\" (use text, tsv, csv or json)"},
+        {"--what", "unknown option --what"},
+        {"--confidence 1 " + example(), level + "\"1\""},
+        {"--confidence=0 " + example(), level + "\"0\""},
+        {"--confidence 95% " + example(), level + "\"95%\""},
+        {example() + " --confidence", "option --confidence needs a value"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_TRUE(result.out.empty()) << c.arguments;
+        EXPECT_EQ(result.err, "ostrel-report: " + c.reason +
+                                  "\nTry 'ostrel-report --help' for more information.\n")
+            << c.arguments;
     }
 }
 

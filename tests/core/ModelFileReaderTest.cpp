@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelFileReader.h"
 
+#include "FixedThreads.h"
 #include "ScratchFolder.h"
 
 #include <cctype>
@@ -77,42 +78,48 @@ TEST_F(ModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
 
 // 100 000 model lines, each with its line end, about 1.8 MB: plain and two-byte names of one to
 // twelve characters (cut to eight on reading, some then longer than a short name's room), AIC
-// values of 0 to 6 decimals and of either sign, a few lines ending in CR LF.
-const std::vector<std::string>& manyModelLines() {
-    static const std::vector<std::string> lines = [] {
+// values of 0 to 6 decimals and of either sign, a few lines ending in CR LF. Made on first use.
+struct ManyLines {
+    std::string text;                // the lines joined
+    std::vector<std::size_t> starts; // where each line starts in the text
+};
+
+const ManyLines& manyModelLines() {
+    static const ManyLines lines = [] {
         std::mt19937 random(20261213);
-        std::vector<std::string> made;
+        ManyLines made;
+        std::string& text = made.text;
         for (std::size_t i = 0; i < 100'000; ++i) {
-            std::string name;
+            made.starts.push_back(text.size());
             const std::size_t length = 1 + random() % 12;
-            for (std::size_t c = 0; c < length; ++c)
-                name += random() % 5 == 0 ? std::string("\xC3\xA9") : std::string(1, 'a' + c);
+            for (std::size_t c = 0; c < length; ++c) {
+                if (random() % 5 == 0)
+                    text += "\xC3\xA9";
+                else
+                    text += static_cast<char>('a' + c);
+            }
+            text += random() % 3 == 0 ? ',' : '\t';
             const int decimals = static_cast<int>(random() % 7);
-            std::string aic = std::to_string(random() % 100'000);
+            const bool negative = random() % 10 == 0;
+            if (negative)
+                text += '-';
+            text += std::to_string(random() % 100'000);
             if (decimals > 0)
-                aic += "." + std::to_string(1'000'000 + random() % 1'000'000).substr(1, decimals);
-            if (random() % 10 == 0)
-                aic = "-" + aic;
-            made.push_back(name + (random() % 3 == 0 ? "," : "\t") + aic +
-                           (random() % 8 == 0 ? "\r\n" : "\n"));
+                text += "." + std::to_string(1'000'000 + random() % 1'000'000).substr(1, decimals);
+            text += random() % 8 == 0 ? "\r\n" : "\n";
         }
         return made;
     }();
     return lines;
 }
 
-// The line holding the middle byte of the lines joined, where a large file is parted.
-std::size_t middleLine(const std::vector<std::string>& lines) {
-    std::size_t bytes = 0;
-    for (const std::string& line : lines)
-        bytes += line.size();
-    std::size_t before = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        before += lines[i].size();
-        if (before > bytes / 2)
-            return i;
-    }
-    return lines.size();
+// The line holding the middle byte of the text, where a large file is parted.
+std::size_t middleLine(const ManyLines& lines) {
+    const std::size_t half = lines.text.size() / 2;
+    std::size_t line = 0;
+    while (line + 1 < lines.starts.size() && lines.starts[line + 1] <= half)
+        ++line;
+    return line;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -123,10 +130,14 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // A file large enough to be read in two halves at once gives the same verdict and the same
-// models as reading it from a stream in one pass.
+// models as reading it from a stream in one pass, on one thread.
 void expectSameAsOnePass(const fs::path& file) {
     ModelSet halves;
-    const auto fast = ModelFileReader::read(file, std::nullopt, halves);
+    std::optional<std::string> fast;
+    {
+        const test::FixedThreads twoThreads(2);
+        fast = ModelFileReader::read(file, std::nullopt, halves);
+    }
     ModelSet onePass;
     std::ifstream stream(file, std::ios::binary);
     const auto slow =
@@ -141,9 +152,13 @@ void expectSameAsOnePass(const fs::path& file) {
     }
 }
 
+using Lines = std::vector<std::string>;
+
+// Each case makes its lines only when it runs: made when the cases are listed, they would cost
+// every start of the test program the time and memory of all of them.
 struct MiddleCase {
     const char* what;
-    std::vector<std::string> inserted; // lines with their ends, put in near the middle
+    Lines (*inserted)(); // lines with their ends, put in near the middle
 };
 
 class ModelFileReaderHalvesTest : public test::ScratchFolder,
@@ -152,31 +167,49 @@ class ModelFileReaderHalvesTest : public test::ScratchFolder,
 
 TEST_P(ModelFileReaderHalvesTest, LinesNearTheMiddleReadAsInOnePass) {
     const auto& [middleCase, offset] = GetParam();
-    std::vector<std::string> lines = manyModelLines();
-    const auto at = static_cast<std::ptrdiff_t>(middleLine(lines)) + offset;
-    lines.insert(lines.begin() + at, middleCase.inserted.begin(), middleCase.inserted.end());
-    expectSameAsOnePass(write("models.txt", joined(lines)));
+    const ManyLines& lines = manyModelLines();
+    const std::size_t at =
+        lines.starts[static_cast<std::size_t>(static_cast<int>(middleLine(lines)) + offset)];
+    expectSameAsOnePass(
+        write("models.txt",
+              lines.text.substr(0, at) + joined(middleCase.inserted()) + lines.text.substr(at)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Insertions, ModelFileReaderHalvesTest,
     testing::Combine(
-        testing::Values(MiddleCase{"nothing", {}}, MiddleCase{"an empty line", {"\n"}},
-                        MiddleCase{"empty lines", {"\n", "\r\n", "\n"}},
-                        MiddleCase{"no AIC value", {"no value here\n"}},
-                        MiddleCase{"a comma in a tab-separated AIC", {"x\t1,5\n"}},
-                        MiddleCase{"an AIC out of range", {"x\t1e999\n"}},
+        testing::Values(MiddleCase{"nothing", [] { return Lines{}; }},
+                        MiddleCase{"an empty line", [] { return Lines{"\n"}; }},
+                        MiddleCase{"empty lines",
+                                   [] {
+                                       return Lines{"\n", "\r\n", "\n"};
+                                   }},
+                        MiddleCase{"no AIC value", [] { return Lines{"no value here\n"}; }},
+                        MiddleCase{"a comma in a tab-separated AIC",
+                                   [] { return Lines{"x\t1,5\n"}; }},
+                        MiddleCase{"an AIC out of range", [] { return Lines{"x\t1e999\n"}; }},
                         MiddleCase{"a byte-order mark inside the file",
-                                   {"\xEF\xBB\xBF"
-                                    "bom\t5\n"}},
-                        MiddleCase{"an empty line, then a refused one", {"\n", "y\t\n"}},
-                        MiddleCase{"a line too long", {std::string(1100 * 1024, 'x') + "\n"}},
+                                   [] {
+                                       return Lines{"\xEF\xBB\xBF"
+                                                    "bom\t5\n"};
+                                   }},
+                        MiddleCase{"an empty line, then a refused one",
+                                   [] {
+                                       return Lines{"\n", "y\t\n"};
+                                   }},
+                        MiddleCase{"a line too long",
+                                   [] { return Lines{std::string(1100 * 1024, 'x') + "\n"}; }},
                         MiddleCase{"a long two-byte name",
-                                   {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                                    "\xC3\xA9\xC3\xA9\xC3\xA9\t3.5\n"}},
+                                   [] {
+                                       return Lines{
+                                           "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                                           "\xC3\xA9\xC3\xA9\xC3\xA9\t3.5\n"};
+                                   }},
                         MiddleCase{"bytes that are not UTF-8",
-                                   {"\xFF\xFE"
-                                    "z\t4\n"}}),
+                                   [] {
+                                       return Lines{"\xFF\xFE"
+                                                    "z\t4\n"};
+                                   }}),
         testing::Values(-2, -1, 0, 1, 2)),
     [](const testing::TestParamInfo<ModelFileReaderHalvesTest::ParamType>& info) {
         std::string name = std::get<0>(info.param).what;
@@ -188,29 +221,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct WholeFileCase {
     const char* what;
-    std::string text;
+    std::string (*text)();
 };
 
 class ModelFileReaderWholeTest : public test::ScratchFolder,
                                  public testing::WithParamInterface<WholeFileCase> {};
 
 TEST_P(ModelFileReaderWholeTest, ReadsAsInOnePass) {
-    expectSameAsOnePass(write("models.txt", GetParam().text));
+    expectSameAsOnePass(write("models.txt", GetParam().text()));
 }
 
-const std::string kManyEmptyLines(1100 * 1024, '\n');
+std::string manyEmptyLines() {
+    return std::string(1100 * 1024, '\n');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ModelFileReaderWholeTest,
     testing::Values(
-        WholeFileCase{"ModelsThenEmptyLines", joined(manyModelLines()) + kManyEmptyLines},
-        WholeFileCase{"OneModelThenEmptyLines", "a\t1\n" + kManyEmptyLines},
-        WholeFileCase{"OnlyEmptyLines", kManyEmptyLines},
-        WholeFileCase{"EmptyLinesThenModels", kManyEmptyLines + joined(manyModelLines())},
-        WholeFileCase{"NoLineEndAtTheEnd", joined(manyModelLines()) + "last\t12.5"},
+        WholeFileCase{"ModelsThenEmptyLines",
+                      [] { return manyModelLines().text + manyEmptyLines(); }},
+        WholeFileCase{"OneModelThenEmptyLines", [] { return "a\t1\n" + manyEmptyLines(); }},
+        WholeFileCase{"OnlyEmptyLines", manyEmptyLines},
+        WholeFileCase{"EmptyLinesThenModels",
+                      [] { return manyEmptyLines() + manyModelLines().text; }},
+        WholeFileCase{"NoLineEndAtTheEnd", [] { return manyModelLines().text + "last\t12.5"; }},
         WholeFileCase{"OneLongLineAfterTheMiddle",
-                      "a\t1\nb\t2\n" + std::string(1200 * 1024, 'x') + "\t3\n"},
-        WholeFileCase{"AByteOrderMarkFirst", "\xEF\xBB\xBF" + joined(manyModelLines())}),
+                      [] { return "a\t1\nb\t2\n" + std::string(1200 * 1024, 'x') + "\t3\n"; }},
+        WholeFileCase{"AByteOrderMarkFirst",
+                      [] { return "\xEF\xBB\xBF" + manyModelLines().text; }}),
     [](const testing::TestParamInfo<WholeFileCase>& info) { return info.param.what; });
 
 } // namespace

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader as a model-set file, once reading every line and once
 // reading a count of models taken from the first byte, then computes the statistics and writes
-// the report and every table, in file order and ranked, checking what each must hold.
+// the report and every table, in file order and ranked, checking what each must hold. The bytes
+// are also read as a file in two halves at once, which must give what one pass gives.
 
 #include "CheckedLineSource.h"
+#include "FuzzCheck.h"
+#include "ModelFileReader.h"
 #include "ModelSetChecks.h"
 #include "ModelSetReader.h"
 #include "Ranking.h"
@@ -11,13 +14,18 @@
 #include "Statistics.h"
 #include "StreamLineSource.h"
 #include "TableExport.h"
+#include "WorkerThreads.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -76,7 +84,56 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
     writeAndCheck(set, ranked, rankedRows);
 }
 
+// Reading in halves needs a file: one per fuzzing process, rewritten for each input.
+class ScratchFile {
+public:
+    ScratchFile()
+        : path_(std::filesystem::temp_directory_path() /
+                ("ostrel-fuzz-" + std::to_string(::getpid()) + ".txt")) {}
+    ~ScratchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    const std::filesystem::path& holding(std::string_view bytes) const {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path_;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The bytes as a file parted at the line end after its middle, whatever its size, and read in
+// two halves at once: the verdict and the models are those of one pass.
+void readInHalves(std::string_view bytes) {
+    static const ScratchFile scratch;
+    const std::filesystem::path& file = scratch.holding(bytes);
+    ostrel::ModelSet halves;
+    const auto halvesVerdict = ostrel::ModelFileReader::read(file, std::nullopt, halves, 0);
+    std::istringstream stream{std::string(bytes)};
+    ostrel::ModelSet onePass;
+    const auto onePassVerdict = ostrel::ModelFileReader::read(
+        stream, ostrel::ModelFileReader::displayName(file), std::nullopt, onePass);
+    ostrel::fuzz::require(halvesVerdict == onePassVerdict, "the halves' verdict is not one pass's");
+    if (halvesVerdict)
+        return;
+    ostrel::fuzz::require(halves.count() == onePass.count(), "the halves hold other models");
+    for (std::size_t i = 0; i < onePass.count(); ++i) {
+        ostrel::fuzz::require(halves.name(i) == onePass.name(i) &&
+                                  std::bit_cast<std::uint64_t>(halves.aic(i)) ==
+                                      std::bit_cast<std::uint64_t>(onePass.aic(i)),
+                              "a model read in halves differs from one pass's");
+    }
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Two threads on any machine, so that the halves are read at once.
+    ostrel::WorkerThreads::fix(2);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -89,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t count = kFewestModels + data[0] % (kMostModels - kFewestModels + 1);
         readAndReport(bytes, count, kShortLineLimit, level);
     }
+    readInHalves(bytes);
     return 0;
 }

@@ -152,9 +152,13 @@ void AboutWndTest::pressOrKeyGivesWayAtOnce() {
 }
 
 void AboutWndTest::timerStillFiresOnceAfterEarlyDismissal() {
+    // A short period, so the test does not wait out the real one.
+    constexpr int kPeriodMs = 300;
+    AboutWnd::setTimerPeriod(kPeriodMs);
     QElapsedTimer sinceBuilt;
     sinceBuilt.start();
     AboutWnd* about = AboutWnd::instance();
+    QCOMPARE(about->Timer1()->interval(), kPeriodMs);
     QSignalSpy fired(about->Timer1(), &QTimer::timeout);
     QVERIFY(activate(about));
     QTest::mousePress(about, Qt::LeftButton, {}, QPoint(10, 10));
@@ -164,15 +168,17 @@ void AboutWndTest::timerStillFiresOnceAfterEarlyDismissal() {
     about->show();
     QVERIFY(activate(ostrel::helpWnd::instance()));
 
-    QVERIFY(fired.wait(6000));
+    QVERIFY(fired.wait(kPeriodMs + 5000));
 
-    QVERIFY2(sinceBuilt.elapsed() >= 3990, qPrintable(QString::number(sinceBuilt.elapsed())));
+    QVERIFY2(sinceBuilt.elapsed() >= kPeriodMs - 10,
+             qPrintable(QString::number(sinceBuilt.elapsed())));
     QVERIFY(!about->isVisible());
     QCOMPARE(ControlWnd::existing(), main);
     QTRY_COMPARE(QApplication::activeWindow(), main);
-    QTest::qWait(200);
-    QCOMPARE(fired.count(), 1);
+    // A stopped one-shot timer has no second timeout to deliver.
     QVERIFY(!about->Timer1()->isActive());
+    QCoreApplication::processEvents();
+    QCOMPARE(fired.count(), 1);
 }
 
 void AboutWndTest::shownAgainAfterTheTimerItStaysUntilAPress() {
@@ -182,9 +188,9 @@ void AboutWndTest::shownAgainAfterTheTimerItStaysUntilAPress() {
     QVERIFY(activate(ControlWnd::existing()));
 
     QVERIFY(ControlWnd::existing()->AboutItem_Action());
-    QTest::qWait(100);
 
-    QVERIFY(about->isVisible());
+    QTRY_VERIFY(about->isVisible());
+    // Only the timer hides the window without a press, and it is not counting down.
     QVERIFY(!about->Timer1()->isActive());
     QVERIFY(activate(about));
     QTest::mousePress(about, Qt::LeftButton, {}, QPoint(10, 10));

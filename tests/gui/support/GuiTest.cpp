@@ -52,6 +52,7 @@ void GuiTest::closeRealModalDialogs() {
 void GuiTest::cleanup() {
     watchdog_.stop();
     delete AboutWnd::existing();
+    AboutWnd::setTimerPeriod(AboutWnd::kTimerPeriodMs);
     delete helpWnd::existing();
     delete ControlWnd::existing();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Memory that runs out on a worker thread reaches the caller as std::bad_alloc, and
+// ostrel-report tells it as it tells any lack of memory, never ending in std::terminate.
+#include "CaseName.h"
+#include "FixedThreads.h"
+#include "Messages.h"
+#include "ModelFileReader.h"
+#include "ModelSetFixture.h"
+#include "Ranking.h"
+#include "ReportCommand.h"
+#include "ScratchFolder.h"
+#include "Statistics.h"
+#include "TableExport.h"
+#include "WorkerAllocationFailure.h"
+
+#include <gtest/gtest.h>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough models for the ranking to be sorted on two threads and the rows written in many batches.
+constexpr std::size_t kModels = 100'000;
+
+ModelSet computedSet() {
+    std::vector<double> aics(kModels);
+    for (std::size_t i = 0; i < kModels; ++i)
+        aics[i] = static_cast<double>((i * 7919) % 10'007) / 8;
+    ModelSet set = test::modelSet(aics);
+    EXPECT_TRUE(computeStatistics(set));
+    return set;
+}
+
+std::string modelFileText() {
+    std::string text;
+    for (std::size_t i = 0; i < kModels; ++i)
+        text += "M" + std::to_string(i) + "\t" + std::to_string((i * 7919) % 10'007) + ".25\n";
+    return text;
+}
+
+TEST(WorkerMemory, TheRankingsSortThrowsToTheCaller) {
+    const ModelSet set = computedSet();
+    const test::FixedThreads twoThreads(2);
+    const test::WorkerAllocationFailure failure;
+    EXPECT_THROW(Ranking::byAic(set), std::bad_alloc);
+    EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
+}
+
+TEST(WorkerMemory, TheRowWritersThrowToTheCaller) {
+    const ModelSet set = computedSet();
+    const test::FixedThreads fourThreads(4);
+    std::ostringstream out;
+    const test::WorkerAllocationFailure failure;
+    EXPECT_THROW(TableExport::write(out, TableExport::Format::Tsv, set), std::bad_alloc);
+    EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
+}
+
+using WorkerMemoryFileTest = test::ScratchFolder;
+
+// The half read on the other thread fails, so the file is read again in one pass.
+TEST_F(WorkerMemoryFileTest, AFileReadInHalvesIsReadInOnePassInstead) {
+    const fs::path file = write("models.txt", modelFileText());
+    ASSERT_GE(fs::file_size(file), ModelFileReader::kSplitReadBytes);
+    const test::FixedThreads twoThreads(2);
+    ModelSet set;
+    {
+        const test::WorkerAllocationFailure failure;
+        EXPECT_EQ(ModelFileReader::read(file, std::nullopt, set), std::nullopt);
+        EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
+    }
+    ASSERT_EQ(set.count(), kModels);
+    EXPECT_EQ(set.name(kModels - 1), "M99999");
+}
+
+struct CommandCase {
+    const char* label;
+    std::vector<std::string> options;
+};
+
+class WorkerMemoryCommandTest : public test::ScratchFolder,
+                                public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(WorkerMemoryCommandTest, ReportsTheLackOfMemoryAndExitsOne) {
+    std::vector<std::string> args = GetParam().options;
+    args.push_back(write("models.txt", modelFileText()).string());
+    const test::FixedThreads fourThreads(4);
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = 0;
+    {
+        const test::WorkerAllocationFailure failure;
+        status = ReportCommand::run(args, in, out, err);
+    }
+    EXPECT_EQ(status, ReportCommand::kDataRefused);
+    EXPECT_EQ(err.str(),
+              "ostrel-report: models.txt: " + messages::kOutOfMemoryWriting.text() + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, WorkerMemoryCommandTest,
+    testing::Values(CommandCase{"sorted", {"--sort"}},
+                    CommandCase{"confidence set in JSON", {"--confidence", "0.95", "-f", "json"}},
+                    CommandCase{"TSV", {"-f", "tsv"}}, CommandCase{"text", {}}),
+    test::byLabel);
+
+} // namespace
+} // namespace ostrel
