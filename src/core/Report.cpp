@@ -4,10 +4,12 @@
 #include "NumberMask.h"
 #include "OrderedRowWriter.h"
 #include "OstrelVersion.h"
+#include "ReportTime.h"
 #include "Utf8Text.h"
 
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace ostrel {
 namespace {
@@ -45,6 +47,11 @@ std::string headerLine() {
 }
 
 } // namespace
+
+ReportStamp ReportStamp::now(std::string fileText) {
+    ReportTime time = ReportTime::now();
+    return {std::move(time.dateText), std::move(time.timeText), std::move(fileText)};
+}
 
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
     appendShrinkingCell(text, model.name, kNameWidth);

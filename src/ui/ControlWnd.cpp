@@ -333,7 +333,8 @@ std::optional<std::filesystem::path> ControlWnd::chosenModelFile() {
 }
 
 bool ControlWnd::readModels(const std::filesystem::path& file, std::size_t count, ModelSet& set) {
-    if (const std::optional<std::string> failure = ModelFileReader::read(file, count, set)) {
+    if (const std::optional<std::string> failure =
+            ModelFileReader::readRegularFile(file, count, set)) {
         refuse(QString::fromStdString(*failure));
         return false;
     }
