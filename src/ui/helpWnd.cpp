@@ -73,6 +73,7 @@ void helpWnd::CreateControls() {
     EditField1_->setGeometry(-1, -1, 551, 498);
     EditField1_->setFont(systemFont(12));
     EditField1_->setFocusPolicy(Qt::StrongFocus);
+    EditField1_->setAccessibleName(QStringLiteral("Information"));
     EditField1_->setPlainText(helpText());
     EditField1_Open();
 }
