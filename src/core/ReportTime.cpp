@@ -155,8 +155,10 @@ ReportTime ReportTime::now() {
 }
 
 ReportTime ReportTime::at(std::time_t when, const std::locale& locale) {
-    // Taken at once: localtime's result lives in storage that the next call overwrites.
-    const std::tm local = *std::localtime(&when);
+    // Taken at once: localtime's result lives in storage that the next call overwrites. A time
+    // it cannot convert is written as the start of 1900 rather than not at all.
+    const std::tm* converted = std::localtime(&when);
+    const std::tm local = converted ? *converted : std::tm{};
     return {put(local, "%x", locale), put(local, shortTimePattern(locale), locale)};
 }
 
