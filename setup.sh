@@ -13,10 +13,12 @@ BUILD_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What the tests add: the formatter, the fuzzer and sanitizers, a virtual X server and its tools,
-# the Windows cross build with Wine, and the package checks.
+# the accessibility bus and its Python client, the locales the date line is checked in, the
+# Windows cross build with Wine, and the package checks.
 TEST_PACKAGES=(
     clang-format clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick fonts-dejavu-core
+    dbus at-spi2-core python3-pyatspi locales
     mingw-w64 wine wine64 googletest
     desktop-file-utils appstream dpkg-dev groff-base man-db lintian file time libxdamage1
 )
@@ -35,6 +37,23 @@ install_packages() {
         echo "Installing: ${missing[*]}"
         as_root apt-get update -q
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# The locales whose date lines the tests compare, besides C, which is always there.
+TEST_LOCALES=(en_US.UTF-8 de_DE.UTF-8)
+
+make_test_locales() {
+    local missing=()
+    for name in "${TEST_LOCALES[@]}"; do
+        locale -a | grep -qix "${name/UTF-8/utf8}" || missing+=("$name")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Generating locales: ${missing[*]}"
+        for name in "${missing[@]}"; do
+            as_root sed -i -E "s/^# *(${name} UTF-8)\$/\\1/" /etc/locale.gen
+        done
+        as_root locale-gen
     fi
 }
 
@@ -72,6 +91,7 @@ run_tests() {
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     local jobs
     jobs=$(nproc)
+    make_test_locales
     step "Format of every C++ file (clang-format)" bash tools/check-format.sh
     step "Build: program, tests and benchmarks" build default
     step "Unit, GUI and end-to-end tests" ctest --preset default -j "$jobs" --timeout 300

@@ -10,9 +10,12 @@ string(REGEX REPLACE "^© *" "" OSTREL_COPYRIGHT_HOLDERS "${OSTREL_COPYRIGHT}")
 # stand-in: a build that is published sets a real address here.
 set(OSTREL_PACKAGE_CONTACT "${OSTREL_MAKER} <maintainers@ostrel.invalid>"
     CACHE STRING "Maintainer of the .deb: name <address>")
+# Each picture with its double-size version for screens scaled by more than 1.
 set(OSTREL_PICTURES
     ${PROJECT_SOURCE_DIR}/resources/pictures/Ostrel256.png
-    ${PROJECT_SOURCE_DIR}/resources/pictures/Ostreltitle.png)
+    ${PROJECT_SOURCE_DIR}/resources/pictures/Ostrel256@2x.png
+    ${PROJECT_SOURCE_DIR}/resources/pictures/Ostreltitle.png
+    ${PROJECT_SOURCE_DIR}/resources/pictures/Ostreltitle@2x.png)
 
 # --- Windows: Ostrel.exe's manifest, version block and icon group -------------------------------
 
@@ -69,6 +72,9 @@ if(TARGET ostrel)
     # them beside Ostrel.exe.
     if(WIN32)
         install(FILES ${OSTREL_PICTURES} DESTINATION ${CMAKE_INSTALL_BINDIR})
+        # The help text's notice points to the licence's text; Debian has it as GPL-3 in
+        # /usr/share/common-licenses, a Windows installation beside the program.
+        install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR})
     else()
         install(FILES ${OSTREL_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel)
     endif()

@@ -59,7 +59,9 @@ expected_files=(
   /usr/bin/ostrel
   /usr/bin/ostrel-report
   /usr/share/ostrel/Ostrel256.png
+  /usr/share/ostrel/Ostrel256@2x.png
   /usr/share/ostrel/Ostreltitle.png
+  /usr/share/ostrel/Ostreltitle@2x.png
   "/usr/share/applications/$app_id.desktop"
   "/usr/share/metainfo/$app_id.metainfo.xml"
   /usr/share/man/man1/ostrel.1.gz

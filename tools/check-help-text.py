@@ -28,16 +28,21 @@ ALLOWED_NON_ASCII = {DELTA, EN_DASH, BULLET}
 RULE_LENGTHS = {12: 24, 14: 24, 26: 25, 51: 47, 53: 47, 59: 47, 100: 80}
 EN_DASH_TOTAL = 294
 BULLET_LINE, BULLET_TOTAL = 74, 62
-TAB_TOTAL = 34
-TAB_LINES = {13: 1, 52: 6, **{n: 2 for n in range(15, 26)}, **{n: 1 for n in range(44, 49)}}
-BLANK_LINES = ({2, 4, 6, 8, 10, 28, 30, 32, 34, 36, 37, 40, 43, 49, 60, 62, 69, 71, 73, 98, 99, 102, 104}
+TAB_TOTAL = 64
+TAB_LINES = {13: 1, 52: 6, **{n: 2 for n in range(15, 26)}, **{n: 1 for n in range(44, 49)},
+             **{n: 6 for n in range(54, 59)}}
+BLANK_LINES = ({2, 4, 6, 8, 10, 28, 30, 32, 34, 36, 37, 40, 43, 49, 60, 62, 69, 72, 98, 99, 102, 104}
                | set(range(76, 97, 2)))
 REFERENCE_LINES = list(range(75, 98, 2))
 FIXED_LINES = {1: "Ostrel", 38: "Input", 42: "Number of models = 5", 50: "Results:",
-               52: f"Model\tAIC\t\t{DELTA}AIC\tweight\t\tER", 63: "Cautions",
+               52: f"Model\tAIC\t\t{DELTA}AIC\tweight\t\tER", 63: "Computing the AIC values",
+               70: "Cautions",
                74: " " * 5 + BULLET * BULLET_TOTAL}
 EXAMPLE_INPUT = range(44, 49)
 EXAMPLE_RESULTS = range(54, 59)
+# The results example's rows keep the tab stops of its header (line 52), so the columns line up
+# in the window's proportional font.
+RESULT_SEPARATORS = ("\t", "\t\t", "\t", "\t\t")
 EVIDENCE_ROWS = range(15, 26)
 REFERENCE_PATTERN = re.compile(r"^([A-Z][A-Za-z'-]+, [A-Z]\..*?) \((\d{4})\)\. \S")
 
@@ -154,7 +159,7 @@ def golden_rows(golden_path):
 
 def check_example(lines, golden, problems):
     # The example's input is the worked example and its results are the golden report's rows,
-    # in the help text's narrower columns.
+    # their cells parted by the header's tabs.
     if len(golden) != len(EXAMPLE_RESULTS) or any(len(cells) != 5 for cells in golden):
         problems.append(f"the golden report does not hold {len(EXAMPLE_RESULTS)} rows of five cells")
         return
@@ -168,8 +173,8 @@ def check_example(lines, golden, problems):
             problems.append(f"line {number}: example input must be '{cells[0]}<tab><AIC of "
                             f"{cells[1]}>', found {lines[number - 1]!r}")
     for number, cells in zip(EXAMPLE_RESULTS, golden):
-        expected = "".join(cell.ljust(width) for cell, width in zip(cells, (11, 13, 11, 15, 0)))
-        if lines[number - 1].rstrip(" ") != expected:
+        expected = cells[0] + "".join(tabs + cell for tabs, cell in zip(RESULT_SEPARATORS, cells[1:]))
+        if lines[number - 1] != expected:
             problems.append(f"line {number}: expected result row {expected!r}, found {lines[number - 1]!r}")
     match = re.search(r"\((\d+)\*2\) \+ \(-2 \* (-?[\d.]+)\) = ([\d.]+)$", lines[67])
     if not match or abs(int(match.group(1)) * 2 - 2 * float(match.group(2)) - float(match.group(3))) > 5e-4:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Regenerates Ostrel's logo, title banner and application icons from scratch.
+# Regenerates Ostrel's logo and title banner, each also at twice the size for
+# scaled screens, and the application icons from scratch.
 # Needs only Debian packages: imagemagick (the real /usr/bin/convert),
 # fonts-dejavu-core and icoutils. Output is byte-for-byte reproducible.
 set -euo pipefail
@@ -150,35 +151,39 @@ for i, w in enumerate(weights):
 PY
 }
 
-# logo OUT: the About window's 256 px logo, the icon's tile holding a bar
-# chart of Akaike weights above the name.
+# logo OUT SCALE: the About window's 256 px logo, the icon's tile holding a bar
+# chart of Akaike weights above the name; SCALE 2 draws it at 512 px for
+# screens scaled by 2 (the @2x picture), the same drawing twice as fine.
 logo() {
-  local out=$1 size=256
-  sized_tile "$size" "$work/logo-tile.png"
+  local out=$1 k=$2 size=256
+  local px=$((size * k)) ss=$((SS * k))
+  tile "$px" $((size / 64 * k)) $((size * 11 / 64 * k)) $((size / 26 * k)) "$work/logo-tile.png"
   local bars
   bars=$(bar_chart 53 144 22 10 94)
-  text_image "$SERIF_BOLD" Ostrel "$RED" $((164 * SS)) $((50 * SS)) "$work/logo-name.png"
+  text_image "$SERIF_BOLD" Ostrel "$RED" $((164 * ss)) $((50 * ss)) "$work/logo-name.png"
   "$IM" "$work/logo-tile.png" \
-    -draw "scale $SS,$SS $bars" \
-    -draw "scale $SS,$SS fill '$RIM' rectangle 43,144 213,147" \
-    "$work/logo-name.png" -gravity north -geometry +0+$((160 * SS)) -compose Over -composite \
-    -filter box -resize "${size}x${size}" "$work/logo.png"
+    -draw "scale $ss,$ss $bars" \
+    -draw "scale $ss,$ss fill '$RIM' rectangle 43,144 213,147" \
+    "$work/logo-name.png" -gravity north -geometry +0+$((160 * ss)) -compose Over -composite \
+    -filter box -resize "${px}x${px}" "$work/logo.png"
   save_png "$work/logo.png" "$out"
 }
 
-# title OUT: the 250x70 banner at the top of the main window, a small
-# weight chart beside the name, on transparent ground.
+# title OUT SCALE: the 250x70 banner at the top of the main window, a small
+# weight chart beside the name, on transparent ground; SCALE 2 draws it at
+# 500x140 (the @2x picture).
 title() {
-  local out=$1 width=250 height=70
+  local out=$1 k=$2 width=250 height=70
+  local ss=$((SS * k))
   local bars
   bars=$(bar_chart 13 56 8 3 42)
-  text_image "$SERIF_BOLD" Ostrel "$RED" $((164 * SS)) $((48 * SS)) "$work/title-name.png"
-  "$IM" -size $((width * SS))x$((height * SS)) xc:none \
-    -draw "scale $SS,$SS $bars" \
-    -draw "scale $SS,$SS fill '$RIM' rectangle 11,56 68,58" \
-    "$work/title-name.png" -gravity southwest -geometry +$((76 * SS))+$((14 * SS)) \
+  text_image "$SERIF_BOLD" Ostrel "$RED" $((164 * ss)) $((48 * ss)) "$work/title-name.png"
+  "$IM" -size $((width * ss))x$((height * ss)) xc:none \
+    -draw "scale $ss,$ss $bars" \
+    -draw "scale $ss,$ss fill '$RIM' rectangle 11,56 68,58" \
+    "$work/title-name.png" -gravity southwest -geometry +$((76 * ss))+$((14 * ss)) \
     -compose Over -composite \
-    -filter box -resize "${width}x${height}" "$work/title.png"
+    -filter box -resize "$((width * k))x$((height * k))" "$work/title.png"
   save_png "$work/title.png" "$out"
 }
 
@@ -217,7 +222,9 @@ for size in 16 32 48 64 128 256; do
 done
 windows_icon "$icons/ostrel.ico"
 
-logo "$pictures/Ostrel256.png"
-title "$pictures/Ostreltitle.png"
+logo "$pictures/Ostrel256.png" 1
+logo "$pictures/Ostrel256@2x.png" 2
+title "$pictures/Ostreltitle.png" 1
+title "$pictures/Ostreltitle@2x.png" 2
 
 python3 "$tools_dir/check-icon.py" "$icons/ostrel.ico"

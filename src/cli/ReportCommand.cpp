@@ -10,10 +10,7 @@
 #include "Statistics.h"
 #include "TableExport.h"
 
-#include <array>
 #include <cerrno>
-#include <clocale>
-#include <ctime>
 #include <new>
 #include <string>
 #include <system_error>
@@ -22,25 +19,6 @@ namespace ostrel {
 namespace {
 
 constexpr const char* kProgram = "ostrel-report";
-
-std::string timeText(const std::tm& when, const char* form) {
-    std::array<char, 64> buffer{};
-    const std::size_t length = std::strftime(buffer.data(), buffer.size(), form, &when);
-    return std::string(buffer.data(), length);
-}
-
-// The user's short date form, as the desktop program shows it, and hours and minutes.
-ReportStamp stampNow(const std::string& fileText) {
-    std::setlocale(LC_TIME, "");
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return {timeText(local, "%x"), timeText(local, "%H:%M"), fileText};
-}
 
 // The window's sentence, then the sentinel, which the window does not name.
 std::string noLowAic(const std::string& name) {
@@ -116,7 +94,7 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
         switch (line.format) {
         case CommandLine::Format::Text:
-            Report::write(out, set, stampNow(name), ranking);
+            Report::write(out, set, ReportStamp::now(name), ranking);
             break;
         case CommandLine::Format::Tsv:
             TableExport::write(out, TableExport::Format::Tsv, set, ranking);

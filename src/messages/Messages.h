@@ -39,6 +39,8 @@ inline constexpr UserMessage kTooFewModels{
     "The file holds fewer than {fewest} models. Check the data."};
 inline constexpr UserMessage kCannotOpen{"Cannot open \"{file}\": {reason}."};
 inline constexpr UserMessage kIsAFolder{"it is a folder, not a file"};
+inline constexpr UserMessage kNotARegularFile{
+    "it is a named pipe, a device or a socket, not a regular file"};
 inline constexpr UserMessage kOutOfMemory{
     "Not enough memory: it ran out after {models} models were read."};
 

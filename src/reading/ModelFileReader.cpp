@@ -136,6 +136,16 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
     return read(stream, displayName(file), count, set);
 }
 
+std::optional<std::string> ModelFileReader::readRegularFile(const std::filesystem::path& file,
+                                                            std::size_t count, ModelSet& set) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+        return cannotOpen(file, messages::kNotARegularFile.text());
+    return read(file, count, set);
+}
+
 std::optional<std::string> ModelFileReader::read(std::istream& stream, const std::string& name,
                                                  std::optional<std::size_t> count, ModelSet& set) {
     std::optional<ReadError> readError;

@@ -29,6 +29,11 @@ public:
                                            std::optional<std::size_t> count, ModelSet& set,
                                            std::uintmax_t splitBytes = kSplitReadBytes);
 
+    // The same for the window, which reads regular files only: a named pipe, a device or a
+    // socket is refused without being opened, since reading one may wait for ever.
+    static std::optional<std::string> readRegularFile(const std::filesystem::path& file,
+                                                      std::size_t count, ModelSet& set);
+
     // The same from a stream already open, such as standard input, named `name` in messages.
     static std::optional<std::string> read(std::istream& stream, const std::string& name,
                                            std::optional<std::size_t> count, ModelSet& set);

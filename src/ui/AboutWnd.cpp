@@ -56,6 +56,7 @@ void AboutWnd::createNotice() {
 void AboutWnd::createLogo() {
     Canvas2_ = new BackdropCanvas(this);
     Canvas2_->setObjectName(QStringLiteral("Canvas2"));
+    Canvas2_->setAccessibleName(QStringLiteral("Ostrel logo"));
     // The picture comes first, before the canvas's own settings.
     Canvas2_->setBackdrop(Ostrel256());
     Canvas2_->setGeometry(96, 41, 258, 258);

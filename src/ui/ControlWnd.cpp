@@ -15,6 +15,7 @@
 #include "Ostrel.h"
 #include "OstrelVersion.h"
 #include "PictureLibrary.h"
+#include "PromptField.h"
 #include "ResultsReport.h"
 #include "RoundRectangle.h"
 #include "Statistics.h"
@@ -134,6 +135,10 @@ void ControlWnd::createCountField() {
     pFld_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), pFld_));
     pFld_->setFocusPolicy(Qt::StrongFocus);
+    pFld_->setAccessibleName(QStringLiteral("Number of Models (2-99)"));
+    pFld_->setAccessibleDescription(
+        QStringLiteral("How many models the model-set file holds, a whole number from 2 to 99. "
+                       "Load Data then reads that many lines of the file you choose."));
     pFld_->installEventFilter(this);
 }
 
@@ -143,6 +148,9 @@ void ControlWnd::createResultsArea() {
     ResultsFld_->setFont(systemFont(12));
     ResultsFld_->setFocusPolicy(Qt::ClickFocus);
     ResultsFld_->setVisible(false);
+    ResultsFld_->setAccessibleName(QStringLiteral("Results"));
+    ResultsFld_->setAccessibleDescription(
+        QStringLiteral("The reports of the model sets loaded, newest last, to select and copy."));
     ResultsFld_->installEventFilter(this);
     ResultsFld_->viewport()->installEventFilter(this);
 }
@@ -162,12 +170,11 @@ void ControlWnd::createCreditLine() {
 }
 
 void ControlWnd::createPrompt() {
-    TextField1_ = new QLineEdit(QStringLiteral("Number of Models (2-99):"), content_);
+    TextField1_ = new PromptField(QStringLiteral("Number of Models (2-99):"), pFld_, content_);
     place(TextField1_, QStringLiteral("TextField1"), QRect(45, 144, 166, 22));
     TextField1_->setFont(systemFont(12, true));
     TextField1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextColours(TextField1_, Qt::black, Qt::white);
-    TextField1_->setReadOnly(true);
     TextField1_->setFrame(false);
     TextField1_->setFocusPolicy(Qt::ClickFocus);
     TextField1_->setCursorPosition(0);
@@ -176,6 +183,7 @@ void ControlWnd::createPrompt() {
 void ControlWnd::createTitleCanvas() {
     Canvas1_ = new BackdropCanvas(content_);
     Canvas1_->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1_->setAccessibleName(QStringLiteral("Ostrel"));
     // The picture comes first, before the canvas's own settings.
     Canvas1_->setBackdrop(Ostreltitle());
     Canvas1_->setGeometry(225, 5, 250, 70);
@@ -333,7 +341,8 @@ std::optional<std::filesystem::path> ControlWnd::chosenModelFile() {
 }
 
 bool ControlWnd::readModels(const std::filesystem::path& file, std::size_t count, ModelSet& set) {
-    if (const std::optional<std::string> failure = ModelFileReader::read(file, count, set)) {
+    if (const std::optional<std::string> failure =
+            ModelFileReader::readRegularFile(file, count, set)) {
         refuse(QString::fromStdString(*failure));
         return false;
     }

@@ -1,10 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureLibrary.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 namespace ostrel {
+namespace {
+
+// "Ostrel256@2x.png" for "Ostrel256.png": the same picture drawn at twice the size.
+QString doubleSizeName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? fileName + QStringLiteral("@2x")
+                   : fileName.left(dot) + QStringLiteral("@2x") + fileName.mid(dot);
+}
+
+// On a screen scaled by more than 1 the picture of twice the size, drawn at half its pixel size,
+// shows sharp where the picture itself would be enlarged.
+bool screensAreScaled() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+           qGuiApp->devicePixelRatio() > 1.0;
+}
+
+} // namespace
 
 PictureLibrary::PictureLibrary(QStringList folders) : folders_(std::move(folders)) {}
 
@@ -23,12 +40,15 @@ PictureLibrary& PictureLibrary::shared() {
 QPixmap PictureLibrary::picture(const QString& fileName) {
     if (const auto found = loaded_.constFind(fileName); found != loaded_.constEnd())
         return *found;
+    const bool scaled = screensAreScaled();
     for (const QString& folder : folders_) {
         QPixmap picture;
-        if (picture.load(QDir(folder).filePath(fileName))) {
-            loaded_.insert(fileName, picture);
-            return picture;
-        }
+        if (scaled && picture.load(QDir(folder).filePath(doubleSizeName(fileName))))
+            picture.setDevicePixelRatio(2.0);
+        else if (!picture.load(QDir(folder).filePath(fileName)))
+            continue;
+        loaded_.insert(fileName, picture);
+        return picture;
     }
     return {};
 }

@@ -23,7 +23,8 @@ public:
     // another library to it points the program at other folders.
     static PictureLibrary& shared();
 
-    // The picture in `fileName`, or a null pixmap when no folder has a readable one.
+    // The picture in `fileName`, or a null pixmap when no folder has a readable one. On a scaled
+    // screen a folder's "<name>@2x.<ext>", the picture at twice the size, is taken first.
     QPixmap picture(const QString& fileName);
 
 private:

@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -70,6 +73,7 @@ void helpWnd::CreateControls() {
     EditField1_->setGeometry(-1, -1, 551, 498);
     EditField1_->setFont(systemFont(12));
     EditField1_->setFocusPolicy(Qt::StrongFocus);
+    EditField1_->setAccessibleName(QStringLiteral("Information"));
     EditField1_->setPlainText(helpText());
     EditField1_Open();
 }
@@ -83,6 +87,7 @@ void helpWnd::EditField1_Open() {
     bold.setFontWeight(QFont::Bold);
     title.mergeCharFormat(bold);
     alignEvidenceRatioTable();
+    alignResultsTable();
 }
 
 // The evidence-ratio table puts one tab after its heading "∆AIC" and two after each
@@ -93,6 +98,40 @@ void helpWnd::alignEvidenceRatioTable() {
     const qreal heading = metrics.horizontalAdvance(QStringLiteral("\u2206AIC"));
     const qreal widestDifference = metrics.horizontalAdvance(QStringLiteral("50"));
     EditField1_->setTabStopDistance((heading + widestDifference) / 2);
+}
+
+// Every line of the results example parts its cells with the tabs of its heading line. Stops
+// set after the widest text of each field, the same on each of those lines, put every cell
+// under its heading whatever the font.
+void helpWnd::alignResultsTable() {
+    QTextBlock heading = EditField1_->document()->begin();
+    while (heading.isValid() && !heading.text().startsWith(QStringLiteral("Model\t")))
+        heading = heading.next();
+    std::vector<QTextBlock> lines;
+    for (QTextBlock line = heading; line.isValid() && !line.text().isEmpty(); line = line.next())
+        if (line.text().contains(u'\t'))
+            lines.push_back(line);
+    const QFontMetricsF metrics(EditField1_->font());
+    std::vector<qreal> widths;
+    for (const QTextBlock& line : lines) {
+        const QStringList fields = line.text().split(u'\t');
+        widths.resize(std::max(widths.size(), std::size_t(fields.size() - 1)));
+        for (qsizetype field = 0; field + 1 < fields.size(); ++field)
+            widths[field] = std::max(widths[field], metrics.horizontalAdvance(fields[field]));
+    }
+    const qreal gap = metrics.horizontalAdvance(QStringLiteral("    "));
+    QList<QTextOption::Tab> stops;
+    qreal stop = 0;
+    for (const qreal width : widths) {
+        stop += width + gap;
+        stops.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+    }
+    for (const QTextBlock& line : lines) {
+        QTextCursor cursor(line);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setTabPositions(stops);
+        cursor.setBlockFormat(format);
+    }
 }
 
 void helpWnd::AddMenuHandlers() {

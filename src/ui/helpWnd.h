@@ -39,6 +39,7 @@ private:
     void AddMenuHandlers();
     void EditField1_Open();
     void alignEvidenceRatioTable();
+    void alignResultsTable();
 
     ContentArea* content_ = nullptr;
     QTextEdit* EditField1_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace ostrel {
@@ -16,6 +17,10 @@ namespace ostrel {
 // are made in batches, on worker threads when there are many and the machine has the cores,
 // and each batch is written as soon as the batches before it are out. Memory stays at a few
 // batches whatever the number of rows.
+//
+// Making the writer takes every thread and buffer it will use; writing then asks for no memory.
+// So a writer made before the first byte of a document goes out means the document is written
+// whole or, when memory runs short, not begun.
 class OrderedRowWriter {
 public:
     // Appends the text of rows [first, last) to `text`. Called from several threads at once for
@@ -27,14 +32,23 @@ public:
 
     static constexpr std::size_t kBatchRows = 8192;
 
-    // Stops early once the stream has failed. An exception thrown by `appendRows` (memory
-    // running out, say) reaches the caller after every thread has stopped.
-    static void write(std::ostream& out, std::size_t rowCount, const AppendRows& appendRows);
-
+    // Throws std::bad_alloc when the buffers cannot be had; fewer threads, or none, are taken
+    // when the system gives no more.
+    OrderedRowWriter(std::size_t rowCount, AppendRows appendRows);
     // Every row of `set` in the order of `ranking`, each row's figures the same as one walk
-    // through the ranking gives.
-    static void writeRows(std::ostream& out, const ModelSet& set, const Ranking& ranking,
-                          const AppendRow& appendRow);
+    // through the ranking gives. `set` and `ranking` must outlive the writer.
+    OrderedRowWriter(const ModelSet& set, const Ranking& ranking, AppendRow appendRow);
+    ~OrderedRowWriter();
+    OrderedRowWriter(const OrderedRowWriter&) = delete;
+    OrderedRowWriter& operator=(const OrderedRowWriter&) = delete;
+
+    // Writes the rows, once. Stops early once the stream has failed. An exception thrown while
+    // making rows reaches the caller after every thread has stopped.
+    void write(std::ostream& out);
+
+private:
+    class Pipeline;
+    std::unique_ptr<Pipeline> pipeline_;
 };
 
 } // namespace ostrel

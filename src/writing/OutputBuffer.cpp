@@ -2,19 +2,20 @@
 #include "OutputBuffer.h"
 
 #include <cstring>
+#include <utility>
 
 namespace ostrel {
 
-OutputBuffer::OutputBuffer(std::ostream& out) : OutputBuffer() {
-    out_ = &out;
-}
+OutputBuffer::OutputBuffer(Sink sink, std::size_t capacity)
+    : sink_(std::move(sink)), block_(std::make_unique_for_overwrite<char[]>(capacity)),
+      capacity_(capacity) {}
 
 OutputBuffer::OutputBuffer() : block_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
 
 void OutputBuffer::appendLong(std::string_view text) {
-    if (out_ != nullptr && text.size() > capacity_) {
+    if (sink_ && text.size() > capacity_) {
         flush();
-        out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+        sink_(text);
         return;
     }
     std::memcpy(room(text.size()), text.data(), text.size());
@@ -27,14 +28,14 @@ void OutputBuffer::append(std::size_t count, char c) {
 }
 
 void OutputBuffer::flush() {
-    if (out_ == nullptr)
+    if (!sink_)
         return;
-    out_->write(block_.get(), static_cast<std::streamsize>(used_));
+    sink_(text());
     used_ = 0;
 }
 
 void OutputBuffer::makeRoom(std::size_t bytes) {
-    if (out_ != nullptr) {
+    if (sink_) {
         flush();
         if (capacity_ >= bytes)
             return;

@@ -3,20 +3,23 @@
 
 #include <charconv>
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <ostream>
 #include <string_view>
 
 namespace ostrel {
 
-// Gathers output in blocks. Bound to a stream, it hands each full block to the stream, so a long
-// table is written row by row without a stream call per field and without holding the whole
-// table in memory; what is still held reaches the stream only with flush(). Unbound, it keeps
-// everything appended until cleared, for text made away from the stream (a batch of rows made
-// on another thread, say).
+// Gathers output in blocks. Bound to a sink, it keeps the block it was given and hands it to the
+// sink whenever it is full, so a long table is written without a stream call per field, without
+// holding the whole table, and without asking for memory once made; what is still held reaches
+// the sink only with flush(). Unbound, it keeps everything appended until cleared, growing as
+// needed, for text made whole away from any stream.
 class OutputBuffer {
 public:
-    explicit OutputBuffer(std::ostream& out);
+    // Takes the text held so far; the buffer is emptied once it returns.
+    using Sink = std::function<void(std::string_view text)>;
+
+    OutputBuffer(Sink sink, std::size_t capacity);
     OutputBuffer();
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -68,7 +71,7 @@ private:
     }
 
     // At least `bytes` free bytes at the end of the block: flushing first when bound to a
-    // stream, growing the block when not.
+    // sink, growing the block when not (or when `bytes` exceeds the whole block).
     char* room(std::size_t bytes) {
         if (capacity_ - used_ < bytes)
             makeRoom(bytes);
@@ -76,7 +79,7 @@ private:
     }
     void makeRoom(std::size_t bytes);
 
-    std::ostream* out_ = nullptr;
+    Sink sink_;
     std::unique_ptr<char[]> block_;
     std::size_t capacity_ = kBlockBytes;
     std::size_t used_ = 0;

@@ -4,10 +4,12 @@
 #include "NumberMask.h"
 #include "OrderedRowWriter.h"
 #include "OstrelVersion.h"
+#include "ReportTime.h"
 #include "Utf8Text.h"
 
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace ostrel {
 namespace {
@@ -46,6 +48,11 @@ std::string headerLine() {
 
 } // namespace
 
+ReportStamp ReportStamp::now(std::string fileText) {
+    ReportTime time = ReportTime::now();
+    return {std::move(time.dateText), std::move(time.timeText), std::move(fileText)};
+}
+
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
     appendShrinkingCell(text, model.name, kNameWidth);
     appendShrinkingCell(text, NumberMask::aic(model.aic), kAicWidth);
@@ -62,24 +69,20 @@ std::string Report::row(const ModelEntry& model) {
 
 void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
                    const Ranking& ranking) {
-    const auto line = [&out](std::string_view content) { out << content << kLineEnd; };
-    line("Date: " + stamp.dateText + "  " + stamp.timeText);
-    line("File: " + stamp.fileText);
-    line("");
-    line(ruleLine());
-    line(headerLine());
-    line(ruleLine());
-    OrderedRowWriter::writeRows(out, set, ranking,
-                                [](OutputBuffer& text, std::size_t, const TableRow& row) {
-                                    appendRow(text, row.model);
-                                    text.append(kLineEnd);
-                                });
-    line(ruleLine());
-    line("");
-    line("");
-    line(std::string("  ") + kCopyrightNotice);
-    line("");
-    line("");
+    // Every line is made, and the rows' writer takes its memory, before the first byte goes out:
+    // memory running short then leaves the stream untouched.
+    const std::string head = "Date: " + stamp.dateText + "  " + stamp.timeText + kLineEnd +
+                             "File: " + stamp.fileText + kLineEnd + kLineEnd + ruleLine() +
+                             kLineEnd + headerLine() + kLineEnd + ruleLine() + kLineEnd;
+    const std::string tail = ruleLine() + kLineEnd + kLineEnd + kLineEnd + "  " + kCopyrightNotice +
+                             kLineEnd + kLineEnd + kLineEnd;
+    OrderedRowWriter rows(set, ranking, [](OutputBuffer& text, std::size_t, const TableRow& row) {
+        appendRow(text, row.model);
+        text.append(kLineEnd);
+    });
+    out << head;
+    rows.write(out);
+    out << tail;
 }
 
 std::string Report::build(const ModelSet& set, const ReportStamp& stamp, const Ranking& ranking) {

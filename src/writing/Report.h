@@ -15,6 +15,9 @@ struct ReportStamp {
     std::string dateText; // the system's short date form
     std::string timeText; // the system's short time form
     std::string fileText; // follows "File: "
+
+    // Stamped now, as every program that makes a report stamps it.
+    static ReportStamp now(std::string fileText);
 };
 
 // The results report: a dated header and one blank-padded row per model, in file order or the

@@ -67,38 +67,40 @@ struct DelimitedForm {
 void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
                     const Ranking& ranking) {
     const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    OrderedRowWriter rows(set, ranking, [&](OutputBuffer& text, std::size_t, const TableRow& row) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                text.append(form.separator);
+            columns[c]->appendValue(text, set, row, form.style);
+        }
+        text.append(form.lineEnd);
+    });
+    // Nothing goes out before the writer has what it needs.
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
             out << form.separator;
         out << columns[c]->key;
     }
     out << form.lineEnd;
-    OrderedRowWriter::writeRows(out, set, ranking,
-                                [&](OutputBuffer& text, std::size_t, const TableRow& row) {
-                                    for (std::size_t c = 0; c < columns.size(); ++c) {
-                                        if (c > 0)
-                                            text.append(form.separator);
-                                        columns[c]->appendValue(text, set, row, form.style);
-                                    }
-                                    text.append(form.lineEnd);
-                                });
+    rows.write(out);
 }
 
 void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
     static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
     const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    OrderedRowWriter rows(set, ranking,
+                          [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
+                              text.append(position == 0 ? "\n  {" : ",\n  {");
+                              for (std::size_t c = 0; c < columns.size(); ++c) {
+                                  text.append(c > 0 ? ", \"" : "\"");
+                                  text.append(columns[c]->key);
+                                  text.append("\": ");
+                                  columns[c]->appendValue(text, set, row, kJsonStyle);
+                              }
+                              text.append('}');
+                          });
     out << '[';
-    OrderedRowWriter::writeRows(out, set, ranking,
-                                [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
-                                    text.append(position == 0 ? "\n  {" : ",\n  {");
-                                    for (std::size_t c = 0; c < columns.size(); ++c) {
-                                        text.append(c > 0 ? ", \"" : "\"");
-                                        text.append(columns[c]->key);
-                                        text.append("\": ");
-                                        columns[c]->appendValue(text, set, row, kJsonStyle);
-                                    }
-                                    text.append('}');
-                                });
+    rows.write(out);
     out << "\n]\n";
 }
 

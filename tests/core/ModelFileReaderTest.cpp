@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +64,31 @@ TEST_F(ModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
     ModelSet set;
     EXPECT_EQ(ModelFileReader::read(locked, 2, set),
               "Cannot open \"locked.txt\": Permission denied.");
+}
+#endif
+
+#ifndef _WIN32
+// The window's reading: a named pipe or a device is refused before it is opened, where opening
+// or reading it could wait for ever; a regular file, also behind a link, reads as before.
+TEST_F(ModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
+    const fs::path pipe = dir_ / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path regular = write("models.txt", "a\t1\nb\t2\n");
+    const fs::path link = dir_ / "link.txt";
+    fs::create_symlink(regular, link);
+    const std::string notRegular =
+        ": it is a named pipe, a device or a socket, not a regular file.";
+    ModelSet set;
+    EXPECT_EQ(ModelFileReader::readRegularFile(pipe, 2, set),
+              "Cannot open \"pipe.txt\"" + notRegular);
+    EXPECT_EQ(ModelFileReader::readRegularFile("/dev/null", 2, set),
+              "Cannot open \"null\"" + notRegular);
+    EXPECT_EQ(ModelFileReader::readRegularFile(dir_, 2, set),
+              "Cannot open \"" + dir_.filename().string() + "\": it is a folder, not a file.");
+    EXPECT_EQ(ModelFileReader::readRegularFile(dir_ / "absent.txt", 2, set),
+              "Cannot open \"absent.txt\": No such file or directory.");
+    EXPECT_FALSE(ModelFileReader::readRegularFile(link, 2, set));
+    EXPECT_EQ(set.count(), 2u);
 }
 #endif
 

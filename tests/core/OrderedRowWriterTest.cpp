@@ -34,7 +34,7 @@ class RowCountTest : public testing::TestWithParam<std::size_t> {};
 // However the rows fall into batches and threads, they arrive whole and in order.
 TEST_P(RowCountTest, RowsArriveInOrder) {
     std::ostringstream out;
-    OrderedRowWriter::write(out, GetParam(), appendNumberedRows);
+    OrderedRowWriter(GetParam(), appendNumberedRows).write(out);
     EXPECT_EQ(out.str(), numberedRows(GetParam()));
 }
 
@@ -67,11 +67,10 @@ TEST(OrderedRowWriter, StopsSoonAfterTheStreamFails) {
     FullBuffer full(1000);
     std::ostream out(&full);
     std::atomic<std::size_t> made{0};
-    OrderedRowWriter::write(out, kRows,
-                            [&](OutputBuffer& text, std::size_t first, std::size_t last) {
-                                appendNumberedRows(text, first, last);
-                                made += last - first;
-                            });
+    OrderedRowWriter(kRows, [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+        appendNumberedRows(text, first, last);
+        made += last - first;
+    }).write(out);
     EXPECT_TRUE(out.fail());
     // The first batch fails; a few more may be in the making by then, not the other ninety.
     EXPECT_LT(made.load(), 10 * kBatch);
@@ -84,7 +83,46 @@ TEST(OrderedRowWriter, AnErrorInABatchReachesTheCaller) {
             throw std::runtime_error("no memory for the batch");
         appendNumberedRows(text, first, last);
     };
-    EXPECT_THROW(OrderedRowWriter::write(out, 20 * kBatch, failing), std::runtime_error);
+    OrderedRowWriter writer(20 * kBatch, failing);
+    EXPECT_THROW(writer.write(out), std::runtime_error);
+}
+
+// Rows of 300 bytes: a batch is more text than a worker's buffer holds, and goes out in parts.
+void appendLongRows(OutputBuffer& text, std::size_t first, std::size_t last) {
+    for (std::size_t row = first; row < last; ++row) {
+        text.appendWhole(row);
+        text.append(299, row % 2 == 0 ? 'a' : 'b');
+        text.append('\n');
+    }
+}
+
+TEST(OrderedRowWriter, BatchesLargerThanTheBuffersArriveWholeAndInOrder) {
+    constexpr std::size_t kRows = 9 * kBatch + 5;
+    std::ostringstream out;
+    OrderedRowWriter(kRows, appendLongRows).write(out);
+    OutputBuffer expected;
+    appendLongRows(expected, 0, kRows);
+    EXPECT_TRUE(out.str() == expected.text());
+}
+
+TEST(OrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
+    FullBuffer full(100000);
+    std::ostream out(&full);
+    OrderedRowWriter(40 * kBatch, appendLongRows).write(out);
+    EXPECT_TRUE(out.fail());
+}
+
+// A writer dropped unused, as when the document's other parts fail, ends its threads.
+TEST(OrderedRowWriter, ADroppedWriterStopsItsWorkers) {
+    std::atomic<std::size_t> made{0};
+    {
+        OrderedRowWriter writer(40 * kBatch,
+                                [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+                                    appendLongRows(text, first, last);
+                                    made += last - first;
+                                });
+    }
+    EXPECT_LT(made.load(), 40 * kBatch);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "RoundRectangle.h"
 #include "WorkedExampleReport.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -44,6 +45,9 @@ private slots:
     void countFieldTakesAtMostTwoDigits();
     void buttonsAreDefaultButtonsOutsideTheTabCycle();
     void resultsAreaScrollsVerticallyAndWraps();
+    void screenReadersKnowEachControl_data();
+    void screenReadersKnowEachControl();
+    void thePromptLabelsTheCountField();
 };
 
 namespace {
@@ -353,6 +357,50 @@ void ControlWndLayoutTest::resultsAreaScrollsVerticallyAndWraps() {
     QCOMPARE(area->lineWrapMode(), QTextEdit::WidgetWidth);
     QVERIFY(area->tabChangesFocus());
     QVERIFY(area->acceptRichText());
+}
+
+void ControlWndLayoutTest::screenReadersKnowEachControl_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("count field") << "pFld" << int(QAccessible::EditableText)
+                                 << "Number of Models (2-99)";
+    QTest::newRow("results area") << "ResultsFld" << int(QAccessible::EditableText) << "Results";
+    QTest::newRow("title picture") << "Canvas1" << int(QAccessible::Graphic) << "Ostrel";
+    QTest::newRow("prompt") << "TextField1" << int(QAccessible::StaticText)
+                            << "Number of Models (2-99):";
+    QTest::newRow("Load Data") << "calcBtn" << int(QAccessible::Button) << "Load Data";
+    QTest::newRow("Clear") << "clearBtn" << int(QAccessible::Button) << "Clear";
+    QTest::newRow("Information") << "helpBtn" << int(QAccessible::Button) << "Information";
+}
+
+void ControlWndLayoutTest::screenReadersKnowEachControl() {
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, accessibleName);
+    ControlWnd* window = ControlWnd::instance();
+
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(control(window, qPrintable(name)));
+
+    QVERIFY(accessible);
+    QCOMPARE(int(accessible->role()), role);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+}
+
+// A screen reader reads the prompt with the count field, and the field says what it takes.
+void ControlWndLayoutTest::thePromptLabelsTheCountField() {
+    ControlWnd* window = ControlWnd::instance();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window->pFld());
+    QAccessibleInterface* prompt = QAccessible::queryAccessibleInterface(window->TextField1());
+
+    const auto labelled = prompt->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), window->pFld());
+    QVERIFY2(field->text(QAccessible::Description).contains(QStringLiteral("2 to 99")),
+             qPrintable(field->text(QAccessible::Description)));
+    // Still the read-only text field whose text can be selected.
+    QVERIFY(window->TextField1()->isReadOnly());
 }
 
 OSTREL_GUI_TEST_MAIN(ControlWndLayoutTest)

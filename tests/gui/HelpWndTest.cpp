@@ -5,12 +5,16 @@
 #include "ControlWnd.h"
 #include "GuiTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <algorithm>
+#include <functional>
 
 using ostrel::helpWnd;
 
@@ -26,6 +30,9 @@ private slots:
     void onlyTheTitleIsBoldAndAllTextIsAtTheDefaultSize();
     void tabInsertsNoTabCharacter();
     void evidenceRatiosStartUnderTheirHeading();
+    void resultsStartUnderTheirHeadings_data();
+    void resultsStartUnderTheirHeadings();
+    void aFigureInAParagraphStaysOnOneLine();
     void closingItLeavesTheProgramRunning();
 };
 
@@ -36,6 +43,20 @@ QString helpFileAsParagraphs() {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// x of the start of each tab-parted cell of `line`.
+QList<int> cellStarts(const QTextEdit* area, const QTextBlock& line) {
+    QList<int> starts;
+    const QString text = line.text();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at == 0 || (text[at - 1] == u'\t' && text[at] != u'\t')) {
+            QTextCursor cursor(line);
+            cursor.setPosition(line.position() + int(at));
+            starts.append(area->cursorRect(cursor).x());
+        }
+    }
+    return starts;
 }
 
 } // namespace
@@ -142,6 +163,48 @@ void HelpWndTest::evidenceRatiosStartUnderTheirHeading() {
     }
     QCOMPARE(rows, 11);
     QVERIFY(headingX > differenceX);
+}
+
+void HelpWndTest::resultsStartUnderTheirHeadings_data() {
+    QTest::addColumn<int>("rowLine");
+    for (int line = 54; line <= 58; ++line)
+        QTest::addRow("line %d", line) << line;
+}
+
+// In the window's proportional font, every cell of the results example starts where its heading
+// does.
+void HelpWndTest::resultsStartUnderTheirHeadings() {
+    QFETCH(int, rowLine);
+    helpWnd* window = helpWnd::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QTextEdit* area = window->EditField1();
+    const QTextBlock heading = area->document()->findBlockByNumber(51);
+    QVERIFY(heading.text().startsWith(QStringLiteral("Model\t")));
+    const QList<int> headingStarts = cellStarts(area, heading);
+    QCOMPARE(headingStarts.size(), 5);
+    QVERIFY(std::adjacent_find(headingStarts.begin(), headingStarts.end(),
+                               std::greater_equal<int>()) == headingStarts.end());
+    QCOMPARE(cellStarts(area, area->document()->findBlockByNumber(rowLine - 1)), headingStarts);
+}
+
+// A figure such as 0.61 in the reading of the example is never parted by a line break.
+void HelpWndTest::aFigureInAParagraphStaysOnOneLine() {
+    helpWnd* window = helpWnd::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextEdit* area = window->EditField1();
+    const QTextBlock reading = area->document()->findBlockByNumber(60);
+    const qsizetype at = reading.text().indexOf(QStringLiteral("0.61"));
+    QVERIFY(at > 0);
+    // At every width from narrow to wide, the figure's first and last characters share a line.
+    for (int width = 200; width <= 550; width += 7) {
+        area->setFixedWidth(width);
+        area->document()->setTextWidth(area->viewport()->width());
+        area->document()->documentLayout()->blockBoundingRect(reading);
+        const QTextLayout* layout = reading.layout();
+        const int first = layout->lineForTextPosition(int(at)).lineNumber();
+        const int last = layout->lineForTextPosition(int(at) + 3).lineNumber();
+        QVERIFY2(first == last, qPrintable(QStringLiteral("parted at width %1").arg(width)));
+    }
 }
 
 void HelpWndTest::tabInsertsNoTabCharacter() {

@@ -3,15 +3,25 @@
 #include "GuiTest.h"
 #include "Messages.h"
 #include "QtDesktop.h"
+#include "ReportCommand.h"
+#include "ReportTime.h"
 #include "WorkedExampleReport.h"
 
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <ctime>
+#include <fcntl.h>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ostrel::ControlWnd;
 
@@ -37,6 +47,12 @@ private slots:
     void reportGoesAfterTextAlreadyInTheArea();
     void reportCopiesOutAsPlainLines();
     void anErrorInTheCommandIsReportedAndTheWindowCarriesOn();
+    void aPipeOrADeviceIsRefusedUnread_data();
+    void aPipeOrADeviceIsRefusedUnread();
+    void theNewReportIsInView_data();
+    void theNewReportIsInView();
+    void theDateLineIsOstrelReportsInEveryLocale_data();
+    void theDateLineIsOstrelReportsInEveryLocale();
 
 private:
     ControlWnd* windowWithCount(const QString& count);
@@ -76,8 +92,53 @@ QStringList linesOf(const QTextEdit* area) {
 }
 
 QString todayShort() {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QString::fromStdString(ostrel::ReportTime::now().dateText);
 }
+
+// Models M1 to M`count` with AIC values 301, 302, ...
+QByteArray numberedModels(int count) {
+    QByteArray content;
+    for (int model = 1; model <= count; ++model)
+        content +=
+            "M" + QByteArray::number(model) + "\t" + QByteArray::number(300 + model) + "\r\n";
+    return content;
+}
+
+bool lineShowsWhole(const QTextEdit* area, int line) {
+    QTextCursor cursor(area->document()->findBlockByNumber(line));
+    const QRect where = area->cursorRect(cursor);
+    return where.top() >= 0 && where.bottom() <= area->viewport()->height();
+}
+
+// The first line of `area` that its view shows whole.
+int topLine(const QTextEdit* area) {
+    int line = area->cursorForPosition(QPoint(0, 0)).blockNumber();
+    while (!lineShowsWhole(area, line))
+        ++line;
+    return line;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name_, value);
+        tzset();
+    }
+    ~ScopedVariable() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+        tzset();
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 } // namespace
 
@@ -275,11 +336,7 @@ void LoadDataTest::countOfTwoReadsTheFirstTwoModels() {
 }
 
 void LoadDataTest::countOfNinetyNineIsAccepted() {
-    QByteArray content;
-    for (int model = 1; model <= 120; ++model)
-        content +=
-            "M" + QByteArray::number(model) + "\t" + QByteArray::number(300 + model) + "\r\n";
-    const QString file = writeFile(QStringLiteral("many.txt"), content);
+    const QString file = writeFile(QStringLiteral("many.txt"), numberedModels(120));
     ControlWnd* window = windowWithCount(QStringLiteral("99"));
     desktop().answerFileDialog(file);
 
@@ -353,6 +410,119 @@ void LoadDataTest::anErrorInTheCommandIsReportedAndTheWindowCarriesOn() {
     desktop().answerFileDialog(kWorkedExample);
     pressLoadData(window);
     QVERIFY(window->ResultsFld()->isVisible());
+}
+
+void LoadDataTest::aPipeOrADeviceIsRefusedUnread_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a device") << "device";
+}
+
+// A named pipe whose writer has sent fewer lines than the count and stays open would hold the
+// window until the writer closed it; it is refused without being read.
+void LoadDataTest::aPipeOrADeviceIsRefusedUnread() {
+    QFETCH(QString, kind);
+    QString file = QStringLiteral("/dev/null");
+    int writer = -1;
+    if (kind == QStringLiteral("pipe")) {
+        file = folder_.filePath(QStringLiteral("models.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        // Read and write, so that opening never waits; one model of the three stays in it.
+        writer = ::open(QFile::encodeName(file).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "A1\t204\n", 7), 7);
+    }
+    ControlWnd* window = windowWithCount(QStringLiteral("3"));
+    desktop().answerFileDialog(file);
+
+    pressLoadData(window);
+
+    if (writer >= 0)
+        ::close(writer);
+    const QString name = QFileInfo(file).fileName();
+    QCOMPARE(desktop().takeMessages(),
+             QStringList{QString::fromStdString(ostrel::messages::kCannotOpen.text(
+                 {{"file", name.toStdString()},
+                  {"reason", ostrel::messages::kNotARegularFile.text()}}))});
+    QCOMPARE(QApplication::focusWidget(), window->pFld());
+    QVERIFY(!window->ResultsFld()->isVisible());
+}
+
+void LoadDataTest::theNewReportIsInView_data() {
+    QTest::addColumn<int>("firstCount");
+    QTest::addColumn<int>("secondCount");
+    QTest::newRow("a long report after a long one") << 60 << 40;
+    QTest::newRow("a short report after a long one") << 60 << 2;
+    QTest::newRow("a long report after a short one") << 2 << 60;
+}
+
+// After Load Data the view shows the new report from its date line on; a report shorter than
+// the view shows whole, with the end of the text at the bottom of the view.
+void LoadDataTest::theNewReportIsInView() {
+    QFETCH(int, firstCount);
+    QFETCH(int, secondCount);
+    const QString file = writeFile(QStringLiteral("models.txt"), numberedModels(99));
+    ControlWnd* window = windowWithCount(QString::number(firstCount));
+    desktop().answerFileDialog(file);
+    pressLoadData(window);
+    window->pFld()->setText(QString::number(secondCount));
+    desktop().answerFileDialog(file);
+
+    pressLoadData(window);
+
+    const QTextEdit* area = window->ResultsFld();
+    const int dateLine = 12 + firstCount;
+    QVERIFY(
+        area->document()->findBlockByNumber(dateLine).text().startsWith(QStringLiteral("Date: ")));
+    const QScrollBar* scrollBar = area->verticalScrollBar();
+    QVERIFY(scrollBar->maximum() > 0);
+    QVERIFY2(lineShowsWhole(area, dateLine), qPrintable(QString::number(topLine(area))));
+    if (scrollBar->value() < scrollBar->maximum())
+        QCOMPARE(topLine(area), dateLine);
+    else
+        QVERIFY(topLine(area) <= dateLine);
+    if (secondCount == 2)
+        QVERIFY(lineShowsWhole(area, area->document()->blockCount() - 1));
+}
+
+void LoadDataTest::theDateLineIsOstrelReportsInEveryLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("dateLine");
+    QTest::newRow("C") << "C"
+                       << "Date: 12/13/26  14:05";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "Date: 12/13/2026  02:05 PM";
+    QTest::newRow("de_DE") << "de_DE.UTF-8"
+                           << "Date: 13.12.2026  14:05";
+}
+
+// At the same minute the window and ostrel-report write the same date line, the user's short
+// date and short time.
+void LoadDataTest::theDateLineIsOstrelReportsInEveryLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, dateLine);
+    try {
+        std::locale(locale.toStdString());
+    } catch (const std::runtime_error&) {
+        QSKIP(qPrintable(locale + QStringLiteral(" is not installed")));
+    }
+    const ScopedVariable timeZone("TZ", "UTC");
+    const ScopedVariable localeName("LC_ALL", locale.toUtf8());
+    ostrel::ReportTime::setClock([] { return std::time_t{1797170730}; }); // 13 Dec 2026 14:05:30
+    ControlWnd* window = windowWithCount(QStringLiteral("5"));
+    desktop().answerFileDialog(kWorkedExample);
+    pressLoadData(window);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    const int status = ostrel::ReportCommand::run({kWorkedExample.toStdString()}, in, out, err);
+    ostrel::ReportTime::setClock({});
+
+    QCOMPARE(status, 0);
+    const QString commandLine =
+        QString::fromStdString(out.str()).section(QStringLiteral("\r\n"), 0, 0);
+    QCOMPARE(linesOf(window->ResultsFld()).first(), commandLine);
+    QCOMPARE(commandLine, dateLine);
 }
 
 OSTREL_GUI_TEST_MAIN(LoadDataTest)

@@ -28,6 +28,9 @@ private slots:
     void canvasDrawsThePictureAtItsOwnSizeFromTheTopLeft_data();
     void canvasDrawsThePictureAtItsOwnSizeFromTheTopLeft();
     void mainWindowWithoutTheTitlePictureWorks();
+    void scaledScreensGetThePictureOfTwiceTheSize();
+    void scaledScreensFallBackOnThePictureItself();
+    void titleShowsSharpAtTheScreensScale();
 };
 
 namespace {
@@ -47,8 +50,16 @@ QImage quarters(QSize size) {
     return image;
 }
 
-bool save(const QImage& image, const QTemporaryDir& folder) {
-    return image.save(folder.filePath(kName), "PNG");
+bool save(const QImage& image, const QTemporaryDir& folder, const QString& name = kName) {
+    return image.save(folder.filePath(name), "PNG");
+}
+
+// The scale this run was started with (QT_SCALE_FACTOR); the test registers a run at 1 and one
+// at 2.
+qreal expectedScale() {
+    bool ok = false;
+    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok ? scale : 1.0;
 }
 
 } // namespace
@@ -170,6 +181,60 @@ void PicturesTest::mainWindowWithoutTheTitlePictureWorks() {
     desktop().answerFileDialog(QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt"));
     QTest::mouseClick(window->calcBtn(), Qt::LeftButton);
     QVERIFY(window->ResultsFld()->toPlainText().contains(QStringLiteral("403.43")));
+}
+
+void PicturesTest::scaledScreensGetThePictureOfTwiceTheSize() {
+    QCOMPARE(qGuiApp->devicePixelRatio(), expectedScale());
+    QTemporaryDir folder;
+    QVERIFY(save(quarters(QSize(8, 8)), folder));
+    QVERIFY(save(quarters(QSize(16, 16)), folder, QStringLiteral("Ostreltitle@2x.png")));
+    PictureLibrary library({folder.path()});
+
+    const QPixmap picture = library.picture(kName);
+
+    const qreal scale = expectedScale() > 1.0 ? 2.0 : 1.0;
+    QCOMPARE(picture.devicePixelRatio(), scale);
+    QCOMPARE(picture.size(), QSize(8, 8) * scale);
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(8, 8));
+}
+
+void PicturesTest::scaledScreensFallBackOnThePictureItself() {
+    QTemporaryDir folder;
+    QVERIFY(save(quarters(QSize(8, 8)), folder));
+    PictureLibrary library({folder.path()});
+
+    const QPixmap picture = library.picture(kName);
+
+    QCOMPARE(picture.devicePixelRatio(), 1.0);
+    QCOMPARE(picture.size(), QSize(8, 8));
+}
+
+// The title canvas, grabbed at the screen's pixels, is the picture made for that scale on white,
+// pixel for pixel: on a screen scaled by 2 nothing is enlarged from the small picture.
+void PicturesTest::titleShowsSharpAtTheScreensScale() {
+    PictureLibrary::shared() = PictureLibrary({QStringLiteral(OSTREL_PICTURES_DIR)});
+    ostrel::ControlWnd* window = ostrel::ControlWnd::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const qreal scale = expectedScale() > 1.0 ? 2.0 : 1.0;
+    const QString file = scale > 1.0 ? QStringLiteral("Ostreltitle@2x.png") : kName;
+    QImage picture(QStringLiteral(OSTREL_PICTURES_DIR "/") + file);
+    QCOMPARE(picture.size(), QSize(250, 70) * scale);
+    picture.setDevicePixelRatio(scale);
+
+    // Above the credit line, which the canvas overlaps in its last rows.
+    const QImage drawn = window->contentArea()
+                             ->grab(QRect(225, 5, 250, 60))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+
+    QImage expected(QSize(250, 60) * scale, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(scale);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    QCOMPARE(drawn.size(), expected.size());
+    QCOMPARE(drawn, expected);
 }
 
 OSTREL_GUI_TEST_MAIN(PicturesTest)
