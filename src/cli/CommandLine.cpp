@@ -99,6 +99,8 @@ std::string_view shownWith(TableColumn::Shown shown) {
         return "(--sort) ";
     case TableColumn::Shown::WithConfidenceSet:
         return "(--confidence) ";
+    case TableColumn::Shown::WithComputedCriterion:
+        return "(--criterion) ";
     }
     return "";
 }

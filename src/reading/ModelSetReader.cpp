@@ -55,7 +55,7 @@ bool readPlainLine(std::string_view line, ModelSetReader::ParsedLine& entry) {
     const std::optional<double> aic = plainDecimal(aicField);
     if (!aic)
         return false;
-    entry.name = line.substr(0, std::min(tab, ModelSetReader::kNameLength));
+    entry.name = line.substr(0, std::min(tab, ModelSet::kLongestName));
     entry.aicText = aicField;
     entry.aic = *aic + 0.0;
     return true;
@@ -101,9 +101,7 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
         return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
 
-    // In ASCII every byte is a character.
-    entry.name =
-        ascii ? nameField.substr(0, kNameLength) : Utf8Text::leading(nameField, kNameLength);
+    entry.name = Utf8Text::leadingBytes(nameField, ModelSet::kLongestName);
     entry.aicText = aicField;
     // "-0" is zero: adding +0 keeps a negative zero out of every later figure.
     entry.aic = scan.value + 0.0;

@@ -18,9 +18,6 @@ namespace ostrel {
 // "1,204.5" read as 1 would give that model almost all the weight.
 class ModelSetReader {
 public:
-    // Longest name kept, in characters.
-    static constexpr std::size_t kNameLength = 8;
-
     // Reads exactly `count` lines; a file that ends sooner is refused.
     static std::optional<ReadError> readModelSet(LineSource& source, std::size_t count,
                                                  ModelSet& set);
@@ -51,7 +48,7 @@ public:
     // One line's fields as read. The fields view the line itself, or `repaired` when the line
     // was not plain ASCII: they hold while both the line and this entry are left unchanged.
     struct ParsedLine {
-        std::string_view name;    // cut to kNameLength characters, valid UTF-8
+        std::string_view name;    // valid UTF-8, cut to ModelSet::kLongestName bytes
         std::string_view aicText; // the AIC field as read
         double aic = 0.0;
         std::string repaired; // the line made valid UTF-8, when it had to be

@@ -12,6 +12,8 @@
 namespace ostrel {
 namespace {
 
+// The window's names are cut to 8 characters; so are the report's, whatever the set keeps.
+constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kNameWidth = 20;
 constexpr std::size_t kAicWidth = 25;
 constexpr std::size_t kDifferenceWidth = 25;
@@ -37,9 +39,12 @@ std::string ruleLine() {
     return std::string(50, '=');
 }
 
-std::string headerLine() {
+// The second and third labels name the criterion ranked by: " AIC" and "\u2206AIC", or
+// " AICc" and "\u2206AICc".
+std::string headerLine(const std::string& criterion) {
     OutputBuffer line;
-    for (const char* label : {"Model", " AIC", "\u2206AIC", "weight", "ER"})
+    for (const std::string& label : {std::string("Model"), " " + criterion, "\u2206" + criterion,
+                                     std::string("weight"), std::string("ER")})
         appendFixedCell(line, label, kHeaderLabelWidth);
     return std::string(line.text());
 }
@@ -47,8 +52,8 @@ std::string headerLine() {
 } // namespace
 
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
-    appendShrinkingCell(text, model.name, kNameWidth);
-    appendShrinkingCell(text, NumberMask::aic(model.aic), kAicWidth);
+    appendShrinkingCell(text, Utf8Text::leading(model.name, kNameLength), kNameWidth);
+    appendShrinkingCell(text, NumberMask::aic(model.criterion), kAicWidth);
     appendShrinkingCell(text, NumberMask::difference(model.deltaAic), kDifferenceWidth);
     appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);
     appendFixedCell(text, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
@@ -67,7 +72,7 @@ void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& st
     line("File: " + stamp.fileText);
     line("");
     line(ruleLine());
-    line(headerLine());
+    line(headerLine(set.criterion().name()));
     line(ruleLine());
     OrderedRowWriter::writeRows(out, set, ranking,
                                 [](OutputBuffer& text, std::size_t, const TableRow& row) {

@@ -89,14 +89,17 @@ TEST_F(ReportCommandEndToEnd, RankedTablesInEveryFormat) {
     const Case cases[] = {
         {"--sort -f tsv",
          "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\trank\t"
-         "cumulative_weight\nA2\t202\t0\t0.6093738418751871\t1\t0\t1\t0.6093738418751872\nA1\t"},
+         "cumulative_weight\trelative_likelihood\nA2\t202\t0\t0.6093738418751871\t1\t0\t1\t"
+         "0.6093738418751872\t1\nA1\t"},
         {"--confidence=0.9 --format csv",
          "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,cumulative_weight,"
-         "in_confidence_set\r\nA2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true\r\nA1,"},
+         "in_confidence_set,relative_likelihood\r\nA2,202,0,0.6093738418751871,1,0,1,"
+         "0.6093738418751872,true,1\r\nA1,"},
         {"-f json --confidence 0.5",
          "[\n  {\"model\": \"A2\", \"aic\": 202, \"delta_aic\": 0, \"weight\": 0.6093738418751871, "
          "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, \"cumulative_weight\": "
-         "0.6093738418751872, \"in_confidence_set\": true},\n  {\"model\": \"A1\", "},
+         "0.6093738418751872, \"in_confidence_set\": true, \"relative_likelihood\": 1},\n  "
+         "{\"model\": \"A1\", "},
         {"-f csv", "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio\r\nA1,204,"},
     };
     for (const Case& c : cases) {
