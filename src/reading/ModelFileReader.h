@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ColumnLayout.h"
 #include "ModelSet.h"
 
 #include <cstddef>
@@ -17,14 +18,29 @@ namespace ostrel {
 // out, comes back as a message for the user that names the file.
 class ModelFileReader {
 public:
+    // Why a file was not read: the message, and whether the fault lies in the options (a
+    // column the header lacks) rather than in the file.
+    struct Failure {
+        std::string message;
+        bool usageError = false;
+    };
+
     // Reads exactly `count` models, or every line when no count is given. Returns the message
     // on failure, nothing on success.
     static std::optional<std::string> read(const std::filesystem::path& file,
                                            std::optional<std::size_t> count, ModelSet& set);
 
+    // The same with the columns of `columns`.
+    static std::optional<Failure> read(const std::filesystem::path& file,
+                                       std::optional<std::size_t> count,
+                                       const ColumnLayout& columns, ModelSet& set);
+
     // The same from a stream already open, such as standard input, named `name` in messages.
     static std::optional<std::string> read(std::istream& stream, const std::string& name,
                                            std::optional<std::size_t> count, ModelSet& set);
+    static std::optional<Failure> read(std::istream& stream, const std::string& name,
+                                       std::optional<std::size_t> count,
+                                       const ColumnLayout& columns, ModelSet& set);
 
     // The name shown for a file in messages and on the report's file line.
     static std::string displayName(const std::filesystem::path& file);

@@ -89,12 +89,57 @@ TEST(CommandLine, UsageErrors) {
         {"m.txt", "--confidence"},
         {"--sort=yes", "m.txt"},
         {"-f", "CSV", "m.txt"},
+        {"--criterion", "dic", "m.txt"},
+        {"--criterion", "AICc", "--sample-size", "20", "m.txt"},
+        {"--criterion", "aicc", "m.txt"},
+        {"--criterion", "bic", "m.txt"},
+        {"--criterion", "qaicc", "--sample-size", "20", "m.txt"},
+        {"--criterion", "qaic", "m.txt"},
+        {"--criterion", "aicc", "--sample-size", "0", "m.txt"},
+        {"--criterion", "aicc", "--sample-size", "20.5", "m.txt"},
+        {"--criterion", "aicc", "--sample-size", "-3", "m.txt"},
+        {"--criterion", "aicc", "--sample-size", "4503599627370497", "m.txt"},
+        {"--criterion", "qaic", "--c-hat", "0.99", "m.txt"},
+        {"--criterion", "qaic", "--c-hat", "inf", "m.txt"},
+        {"--criterion", "qaic", "--c-hat", "nan", "m.txt"},
+        {"--sample-size", "20", "m.txt"},
+        {"--criterion", "qaic", "--c-hat", "2", "--sample-size", "20", "m.txt"},
+        {"--criterion", "aicc", "--sample-size", "20", "--c-hat", "2", "m.txt"},
+        {"--criterion", "aicc", "--sample-size", "20", "--label", "BIC", "m.txt"},
+        {"--label", "B IC", "m.txt"},
+        {"--label", "2nd", "m.txt"},
+        {"--k-column", "3", "m.txt"},
+        {"--aic-column", "AIC", "m.txt"},
+        {"--aic-column", "0", "--header", "m.txt"},
     };
     for (const Args& args : cases) {
         std::string error;
         EXPECT_FALSE(CommandLine::parse(args, error)) << testing::PrintToString(args);
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The new options reach the layout: the criterion with its n and c-hat, the label, the columns.
+TEST(CommandLine, CriterionAndColumns) {
+    std::string error;
+    const auto line = CommandLine::parse({"--criterion", "qaicc", "--sample-size=120", "--c-hat",
+                                          "1.8", "--header", "--name-column", "model",
+                                          "--aic-column", "4", "--k-column", "df", "m.txt"},
+                                         error);
+    ASSERT_TRUE(line) << error;
+    const ColumnLayout layout = line->columns();
+    EXPECT_EQ(layout.criterion.kind(), Criterion::Kind::Qaicc);
+    EXPECT_EQ(layout.criterion.sampleSize(), 120.0);
+    EXPECT_EQ(layout.criterion.observationsBeyondK(), 2); // c-hat > 1 counts as a parameter
+    EXPECT_TRUE(layout.header);
+    EXPECT_EQ(layout.nameColumn, (ColumnChoice{0, "model"}));
+    EXPECT_EQ(layout.aicColumn, (ColumnChoice{4, ""}));
+    EXPECT_EQ(layout.kColumn, (ColumnChoice{0, "df"}));
+
+    const auto labelled = CommandLine::parse({"--label", "WAIC", "m.txt"}, error);
+    ASSERT_TRUE(labelled) << error;
+    EXPECT_EQ(labelled->columns().criterion.key(), "waic");
+    EXPECT_FALSE(labelled->columns().readsK());
 }
 
 } // namespace
