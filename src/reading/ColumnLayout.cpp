@@ -18,7 +18,7 @@ std::variant<std::size_t, ReadError> find(const ColumnChoice& choice,
             return static_cast<std::size_t>(named - names.begin());
         std::string shown(1, '"');
         shown.append(Utf8Text::quotable(choice.name, ReadError::kQuotedLength)).push_back('"');
-        return ReadError{ReadError::Kind::NoSuchColumn, 1, shown, {}, names};
+        return ReadError{ReadError::Kind::NoSuchColumn, 0, shown, {}, names};
     }
     if (choice.number > names.size())
         return ReadError{

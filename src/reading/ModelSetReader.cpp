@@ -212,15 +212,19 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
 namespace {
 
 // The fields of the lines after the header, when there is one, read from `source`; `lines` is
-// the number of lines that took.
+// the number of lines that took. An empty file read whole holds too few models, as it does
+// without a header.
 std::variant<FieldLayout, ReadError> readLayout(LineSource& source, const ColumnLayout& columns,
-                                                std::size_t& lines) {
+                                                bool whole, std::size_t& lines) {
     lines = 0;
     if (!columns.header)
         return columns.withoutHeader();
     std::string line;
     lines = 1;
-    if (auto error = errorFor(source.nextLine(line), 1))
+    const LineSource::Status status = source.nextLine(line);
+    if (whole && status == LineSource::Status::End)
+        return ReadError{ReadError::Kind::TooFewModels, 0};
+    if (auto error = errorFor(status, 1))
         return *error;
     return columns.fromHeader(line);
 }
@@ -232,7 +236,7 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
     // Grows with the lines actually read, so a huge count costs nothing until the file has it.
     set.clear();
     std::size_t headerLines = 0;
-    const auto layout = readLayout(source, columns, headerLines);
+    const auto layout = readLayout(source, columns, false, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
     const FieldLayout& fields = std::get<FieldLayout>(layout);
@@ -301,7 +305,7 @@ std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, Model
                                                        const ColumnLayout& columns) {
     set.clear();
     std::size_t headerLines = 0;
-    const auto layout = readLayout(source, columns, headerLines);
+    const auto layout = readLayout(source, columns, true, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
     Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion);

@@ -57,9 +57,15 @@ std::string ReadError::message() const {
         return messages::kUnclosedQuote.text({where});
     case Kind::NoSuchColumn: {
         std::string names;
-        for (const std::string& name : columns)
-            names +=
-                (names.empty() ? "\"" : ", \"") + Utf8Text::quotable(name, kQuotedLength) + "\"";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i == kListedColumns) {
+                names += ", \u2026";
+                break;
+            }
+            names += i == 0 ? "\"" : ", \"";
+            names += Utf8Text::quotable(columns[i], kQuotedLength);
+            names += '"';
+        }
         return messages::kNoSuchColumn.text({{"column", field.value_or("")}, {"columns", names}});
     }
     }

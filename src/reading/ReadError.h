@@ -43,8 +43,10 @@ struct ReadError {
     std::optional<Penalty> penalty{};
     std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
 
-    // Longest stretch of a field quoted in a message, in characters.
+    // Longest stretch of a field quoted in a message, in characters, and most header names
+    // listed in one.
     static constexpr std::size_t kQuotedLength = 40;
+    static constexpr std::size_t kListedColumns = 20;
 
     // A sentence for the user, naming the line where there is one and quoting the field.
     std::string message() const;
