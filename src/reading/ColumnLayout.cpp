@@ -22,7 +22,7 @@ std::variant<std::size_t, ReadError> find(const ColumnChoice& choice,
     }
     if (choice.number > names.size())
         return ReadError{
-            ReadError::Kind::NoSuchColumn, 1, std::to_string(choice.number), {}, names};
+            ReadError::Kind::NoSuchColumn, 0, std::to_string(choice.number), {}, names};
     return choice.number - 1;
 }
 
