@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace ostrel {
@@ -45,7 +46,7 @@ std::optional<double> parseCHat(const std::string& text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !(value >= 1.0 && value <= 1e300))
+    if (ec != std::errc() || ptr != end || !(value >= 1.0 && std::isfinite(value)))
         return std::nullopt;
     return value;
 }
@@ -236,7 +237,7 @@ std::string_view shownWith(TableColumn::Shown shown) {
 std::string columnEntry(const TableColumn& column) {
     constexpr std::size_t kIndent = 24;
     constexpr std::size_t kWidth = 79;
-    std::string entry = "  " + std::string(column.key);
+    std::string entry = "  " + column.helpKey();
     std::size_t lineStart = 0;
     const std::string meaning = std::string(shownWith(column.shown)) + std::string(column.meaning);
     std::size_t pos = 0;

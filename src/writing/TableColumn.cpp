@@ -35,7 +35,7 @@ constexpr std::array kColumns{
                    const CellStyle& style) { appendNumber(out, modelOf(set, row).k, style); }},
     TableColumn{
         "{criterion}", Shown::WithComputedCriterion,
-        "its value of the criterion: aicc, bic, qaic or qaicc, after --criterion",
+        "its value of the criterion C: aicc, bic, qaic or qaicc",
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
             appendNumber(out, modelOf(set, row).criterion, style);
         }},
@@ -105,6 +105,12 @@ std::string TableColumn::keyFor(const Criterion& criterion) const {
     const std::string criterionKey = criterion.key();
     return UserMessage(key).text(
         {{"criterion", criterionKey}, {"values", criterion.isComputed() ? "aic" : criterionKey}});
+}
+
+std::string TableColumn::helpKey() const {
+    if (shown == Shown::WithComputedCriterion)
+        return UserMessage(key).text({{"criterion", "C"}});
+    return keyFor(Criterion());
 }
 
 std::span<const TableColumn> TableColumn::all() {

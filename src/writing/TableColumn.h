@@ -38,6 +38,9 @@ struct TableColumn {
     bool isShown(const Ranking& ranking, const Criterion& criterion) const;
     // The key with its marks filled for `criterion`.
     std::string keyFor(const Criterion& criterion) const;
+    // The key as the help lists it: the AIC's, with C, as in --criterion C, for the column that
+    // only a criterion has.
+    std::string helpKey() const;
 
     static std::span<const TableColumn> all();
 };

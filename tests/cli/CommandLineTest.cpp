@@ -136,6 +136,12 @@ TEST(CommandLine, CriterionAndColumns) {
     EXPECT_EQ(layout.aicColumn, (ColumnChoice{4, ""}));
     EXPECT_EQ(layout.kColumn, (ColumnChoice{0, "df"}));
 
+    // The help lists the columns by the keys of a table, never a mark.
+    const std::string help = CommandLine::usage();
+    EXPECT_EQ(help.find('{'), std::string::npos);
+    EXPECT_NE(help.find("\n  delta_aic "), std::string::npos);
+    EXPECT_NE(help.find("\n  C "), std::string::npos);
+
     const auto labelled = CommandLine::parse({"--label", "WAIC", "m.txt"}, error);
     ASSERT_TRUE(labelled) << error;
     EXPECT_EQ(labelled->columns().criterion.key(), "waic");

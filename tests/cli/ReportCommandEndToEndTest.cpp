@@ -215,6 +215,9 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
     ASSERT_EQ(named.status, 0) << named.err;
     EXPECT_NE(named.out.find("\r\n\"a, b\",215.9,2,"), std::string::npos) << named.out;
     EXPECT_NE(named.out.find("\r\n\"say \"\"hi\"\"\",211,4,"), std::string::npos) << named.out;
+    // A count counts models, after the header.
+    const CommandResult two = run("--header -n 2 -f tsv " + r + " | cut -f 1");
+    EXPECT_EQ(two.out, "model\nPhi(sex)p(time)\nPhi(sex)p(.)\n");
     const CommandResult missing = run("--header --aic-column AICc " + r);
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.out.empty());

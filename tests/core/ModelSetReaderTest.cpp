@@ -304,7 +304,7 @@ struct LayoutCase {
     ColumnLayout columns;
     std::string bytes;
     std::vector<std::tuple<std::string, double, double>> models;
-    std::string message; // empty when the file is read
+    std::string message = ""; // empty when the file is read
 };
 
 ColumnLayout aicc(bool header = false, std::optional<ColumnChoice> name = {},
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "A\t1\t 2 \r\nB\t2\t1e0\n",
                    {{"A", 1, 2}, {"B", 2, 1}}},
         LayoutCase{"columns by number",
-                   aicc(false, ColumnChoice{3}, ColumnChoice{1}, ColumnChoice{2}),
+                   aicc(false, ColumnChoice{3, ""}, ColumnChoice{1, ""}, ColumnChoice{2, ""}),
                    "1\t2\tA\n2\t3\tB\n",
                    {{"A", 1, 2}, {"B", 2, 3}}},
         LayoutCase{"a decimal comma after a tab",
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "df\taic\tm\n1\t3\ta, b\n2\t4\t\"t\tab\"\n",
                    {{"a, b", 3, 1}, {"t\tab", 4, 2}}},
         LayoutCase{"header names count from 1 by number",
-                   aicc(true, ColumnChoice{1}, ColumnChoice{2}, ColumnChoice{3}),
+                   aicc(true, ColumnChoice{1, ""}, ColumnChoice{2, ""}, ColumnChoice{3, ""}),
                    "\"\",AIC,K\nr1,3,1\nr2,4,2\n",
                    {{"r1", 3, 1}, {"r2", 4, 2}}},
         LayoutCase{"quoted numbers",
