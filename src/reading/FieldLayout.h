@@ -26,10 +26,6 @@ struct FieldLayout {
     bool isPlain() const {
         return separator == Separator::TabOrComma && name == 0 && aic == 1 && !k;
     }
-    // The same with K in the third field.
-    bool isPlainWithK() const {
-        return separator == Separator::TabOrComma && name == 0 && aic == 1 && k == 2u;
-    }
 
     // Cuts `line` into `fields`, quotes taken off and doubled quotes made single; false when a
     // quoted field is not closed on the line.

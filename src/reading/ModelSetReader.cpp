@@ -4,7 +4,6 @@
 #include "NumericValue.h"
 #include "Utf8Text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -38,54 +37,6 @@ std::size_t findSeparator(std::string_view text) {
             return i;
     }
     return std::string_view::npos;
-}
-
-// Most lines are a name of ASCII characters, a tab and a plain decimal, and nothing else: those
-// are read in one pass, to what the general rules below give them; any other line is left to
-// those rules.
-bool readPlainLine(std::string_view line, ModelSetReader::ParsedLine& entry) {
-    std::size_t tab = 0;
-    for (; tab < line.size() && line[tab] != '\t'; ++tab) {
-        const auto c = static_cast<unsigned char>(line[tab]);
-        if (c >= 0x80 || c == ',')
-            return false;
-    }
-    if (tab == line.size())
-        return false;
-    const std::string_view aicField = line.substr(tab + 1);
-    const std::optional<double> aic = plainDecimal(aicField);
-    if (!aic)
-        return false;
-    entry.name = line.substr(0, std::min(tab, ModelSet::kLongestName));
-    entry.aicText = aicField;
-    entry.aic = *aic + 0.0;
-    return true;
-}
-
-// K written as at most 15 digits and nothing else, the form it is mostly written in.
-std::optional<double> plainWholeNumber(std::string_view text) {
-    if (text.empty() || text.size() > 15)
-        return std::nullopt;
-    double value = 0.0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10.0 + (c - '0');
-    }
-    return value;
-}
-
-// A line of a plain name, a tab, a plain decimal, a tab and a plain K, read in one pass to what
-// the general rules give it.
-bool readPlainLineWithK(std::string_view line, ModelSetReader::ParsedLine& entry) {
-    const std::size_t tab = line.rfind('\t');
-    if (tab == std::string_view::npos)
-        return false;
-    const std::optional<double> k = plainWholeNumber(line.substr(tab + 1));
-    if (!k || !readPlainLine(line.substr(0, tab), entry))
-        return false;
-    entry.k = *k;
-    return true;
 }
 
 // K as read from its field, or why it is refused.
@@ -147,8 +98,6 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
 
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
                                                    ParsedLine& entry) {
-    if (readPlainLine(line, entry))
-        return std::nullopt;
     // Most files are plain ASCII, which needs no repair and no copy.
     const bool ascii = Utf8Text::isAscii(line);
     std::string_view text = line;
@@ -177,8 +126,6 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
                                                    const FieldLayout& fields,
                                                    const Criterion& criterion, ParsedLine& entry) {
-    if (fields.isPlainWithK() && readPlainLineWithK(line, entry))
-        return checkParameters(criterion, entry.k, lineNumber);
     std::string_view text = line;
     if (!Utf8Text::isAscii(line)) {
         entry.repaired = Utf8Text::repaired(line);
