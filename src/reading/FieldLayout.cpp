@@ -4,28 +4,28 @@
 namespace ostrel {
 namespace {
 
+// The first of `one` or `other` in `line` from `start`, or the end of the line.
+std::size_t find(std::string_view line, std::size_t start, char one, char other) {
+    for (std::size_t i = start; i < line.size(); ++i) {
+        if (line[i] == one || line[i] == other)
+            return i;
+    }
+    return line.size();
+}
+
 // The end of the unquoted field starting at `start`, which follows `before` (a tab, a comma, or
 // nothing for the first field).
 std::size_t fieldEnd(std::string_view line, std::size_t start, FieldLayout::Separator separator,
                      char before) {
-    for (std::size_t i = start; i < line.size(); ++i) {
-        const char c = line[i];
-        switch (separator) {
-        case FieldLayout::Separator::TabOrComma:
-            if (c == '\t' || (c == ',' && before != '\t'))
-                return i;
-            break;
-        case FieldLayout::Separator::Tab:
-            if (c == '\t')
-                return i;
-            break;
-        case FieldLayout::Separator::Comma:
-            if (c == ',')
-                return i;
-            break;
-        }
+    switch (separator) {
+    case FieldLayout::Separator::TabOrComma:
+        return before == '\t' ? find(line, start, '\t', '\t') : find(line, start, '\t', ',');
+    case FieldLayout::Separator::Tab:
+        return find(line, start, '\t', '\t');
+    case FieldLayout::Separator::Comma:
+        break;
     }
-    return line.size();
+    return find(line, start, ',', ',');
 }
 
 // Reads the quoted field whose opening quote is at `start` into `field`; returns the position
@@ -47,14 +47,16 @@ std::optional<std::size_t> readQuoted(std::string_view line, std::size_t start,
 
 } // namespace
 
-bool FieldLayout::split(std::string_view line, std::vector<std::string>& fields) const {
+bool FieldLayout::split(std::string_view line, std::vector<std::string_view>& fields,
+                        std::deque<std::string>& unquoted) const {
     fields.clear();
+    unquoted.clear();
     std::size_t pos = 0;
     char before = '\0';
     for (;;) {
-        std::string& field = fields.emplace_back();
         std::size_t end = 0;
         if (quoted && pos < line.size() && line[pos] == '"') {
+            std::string& field = unquoted.emplace_back();
             const std::optional<std::size_t> closed = readQuoted(line, pos, field);
             if (!closed)
                 return false;
@@ -62,9 +64,10 @@ bool FieldLayout::split(std::string_view line, std::vector<std::string>& fields)
             // spreadsheets read it.
             end = fieldEnd(line, *closed, separator, before);
             field.append(line.substr(*closed, end - *closed));
+            fields.push_back(field);
         } else {
             end = fieldEnd(line, pos, separator, before);
-            field.assign(line.substr(pos, end - pos));
+            fields.push_back(line.substr(pos, end - pos));
         }
         if (end == line.size())
             return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,10 @@ struct FieldLayout {
     }
 
     // Cuts `line` into `fields`, quotes taken off and doubled quotes made single; false when a
-    // quoted field is not closed on the line.
-    bool split(std::string_view line, std::vector<std::string>& fields) const;
+    // quoted field is not closed on the line. A field views the line, or `unquoted` for a
+    // quoted one: the fields hold while both are left unchanged.
+    bool split(std::string_view line, std::vector<std::string_view>& fields,
+               std::deque<std::string>& unquoted) const;
 };
 
 } // namespace ostrel

@@ -39,8 +39,26 @@ std::size_t findSeparator(std::string_view text) {
     return std::string_view::npos;
 }
 
+// K written as at most 15 digits and nothing else, as it mostly is: a whole number the
+// double holds exactly, read without the general scan.
+std::optional<double> digitsOnly(std::string_view field) {
+    if (field.empty() || field.size() > 15)
+        return std::nullopt;
+    double value = 0.0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10.0 + (c - '0');
+    }
+    return value;
+}
+
 // K as read from its field, or why it is refused.
 std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, double& k) {
+    if (const std::optional<double> digits = digitsOnly(field)) {
+        k = *digits;
+        return std::nullopt;
+    }
     if (field.find_first_not_of(" \r") == std::string_view::npos)
         return ReadError{ReadError::Kind::NoKValue, lineNumber};
     const NumberScan scan = scanWholeNumber(field);
@@ -131,7 +149,7 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
         entry.repaired = Utf8Text::repaired(line);
         text = entry.repaired;
     }
-    if (!fields.split(text, entry.fields))
+    if (!fields.split(text, entry.fields, entry.unquoted))
         return ReadError{ReadError::Kind::UnclosedQuote, lineNumber};
     const std::size_t count = entry.fields.size();
     // The window's lines hold at least two fields; one field is no AIC value, whatever the

@@ -8,6 +8,7 @@
 #include "ReadError.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,11 @@ public:
         std::string_view name;    // valid UTF-8, cut to ModelSet::kLongestName bytes
         std::string_view aicText; // the AIC field as read
         double aic = 0.0;
-        double k = 0.0;                  // when the layout reads K
-        std::string repaired;            // the line made valid UTF-8, when it had to be
-        std::vector<std::string> fields; // the line's fields, when not read in one pass
+        double k = 0.0;       // when the layout reads K
+        std::string repaired; // the line made valid UTF-8, when it had to be
+        // The line's fields, when it is cut by a FieldLayout, and the room of its quoted ones.
+        std::vector<std::string_view> fields;
+        std::deque<std::string> unquoted;
     };
 
     // Parses one line (already without its line end) numbered `lineNumber`: a name, a tab or
