@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a model-set file of COUNT models for the benchmarks: names M1, M2, ..., a tab, and an
-AIC value with four decimals. The same seed gives the same file on every machine."""
+AIC value with four decimals; with --k, a tab and a number of parameters K from 1 to 20 as
+well. The same seed gives the same file on every machine."""
 
 import argparse
 import random
@@ -13,10 +14,16 @@ LOWEST_AIC = 1000.0
 AIC_SPREAD = 100.0
 
 
-def model_lines(count, seed):
+# K up to 20 leaves AICc defined for any sample of more than 21 observations.
+MOST_PARAMETERS = 20
+
+
+def model_lines(count, seed, with_k):
     rng = random.Random(seed)
     for index in range(1, count + 1):
-        yield f"M{index}\t{LOWEST_AIC + rng.random() * AIC_SPREAD:.4f}\n"
+        aic = f"{LOWEST_AIC + rng.random() * AIC_SPREAD:.4f}"
+        k = f"\t{rng.randint(1, MOST_PARAMETERS)}" if with_k else ""
+        yield f"M{index}\t{aic}{k}\n"
 
 
 def main():
@@ -24,13 +31,14 @@ def main():
     parser.add_argument("count", type=int, help="number of models (at least 2)")
     parser.add_argument("output", nargs="?", help="file to write (default: standard output)")
     parser.add_argument("--seed", type=int, default=20261213)
+    parser.add_argument("--k", action="store_true", help="add each model's K as a third field")
     args = parser.parse_args()
     if args.count < 2:
         parser.error("a model set holds at least 2 models")
 
     out = open(args.output, "w", encoding="ascii", newline="") if args.output else sys.stdout
     with out:
-        out.writelines(model_lines(args.count, args.seed))
+        out.writelines(model_lines(args.count, args.seed, args.k))
 
 
 if __name__ == "__main__":

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the in-process benchmarks; then, in the same run, times ostrel-report -f tsv and
 # --sort -f tsv beside R with data.table (bench/aic-table.R) and awk (bench/aic-table.awk) on a
-# generated file of 10^6 models, and ostrel-report alone on 10^4 to 10^7 models to show how its
-# cost grows. The results go to standard output as markdown tables, ready for
-# docs/PERFORMANCE.md, with whether R took at least 3 times as long as ostrel-report in both
-# modes; the raw measurements go to standard error.
+# generated file of 10^6 models, -f tsv against --criterion aicc -f tsv on 10^6 models with K,
+# and ostrel-report alone on 10^4 to 10^7 models to show how its cost grows. The results go to
+# standard output as markdown tables, ready for docs/PERFORMANCE.md, with whether R took at
+# least 3 times as long as ostrel-report in both modes; the raw measurements go to standard
+# error.
 #
 # Builds nothing: run `cmake --preset default && cmake --build --preset default` first, or give
 # another build folder as the only argument. Needs GNU time as /usr/bin/time (Debian package
@@ -95,9 +96,10 @@ measure() {
     done
 }
 
+# A generated file of $1 models; with a second argument --k, each with its K as well.
 models_file() {
-    local file=$work/models-$1.txt
-    [ -f "$file" ] || python3 "$root/bench/generate-models.py" "$1" "$file"
+    local file=$work/models-$1${2:-}.txt
+    [ -f "$file" ] || python3 "$root/bench/generate-models.py" ${2:+"$2"} "$1" "$file"
     echo "$file"
 }
 
@@ -111,7 +113,10 @@ print_row() {
 }
 
 millions=$(models_file 1000000)
+millions_k=$(models_file 1000000 --k)
 plain="ostrel-report -f tsv"
+plain_k="ostrel-report -f tsv, models with K"
+aicc="ostrel-report --criterion aicc --sample-size 1000 -f tsv, models with K"
 sorted="ostrel-report --sort -f tsv"
 r_plain="R data.table (aic-table.R)"
 r_sorted="R data.table (aic-table.R sort)"
@@ -124,6 +129,8 @@ for ((run = 1; run <= comparison_runs; ++run)); do
     run_once "$r_plain" "$run" Rscript "$root/bench/aic-table.R" "$millions" "$work/r.tsv"
     run_once "$r_sorted" "$run" Rscript "$root/bench/aic-table.R" "$millions" "$work/r.tsv" sort
     run_once "$awk_plain" "$run" awk -f "$root/bench/aic-table.awk" "$millions"
+    run_once "$plain_k" "$run" "$report" -f tsv "$millions_k"
+    run_once "$aicc" "$run" "$report" --criterion aicc --sample-size 1000 -f tsv "$millions_k"
 done
 echo
 echo "== 10^6 models, the same file for each (best of $comparison_runs runs by wall time, the"
@@ -144,6 +151,14 @@ awk -v plain="${best_wall[$plain]}" -v sorted="${best_wall[$sorted]}" \
             r_plain / plain, r_sorted / sorted
         printf "the goal of at least 3 in both is %s\n",
             (r_plain >= 3 * plain && r_sorted >= 3 * sorted) ? "met" : "not met" }'
+
+echo
+echo "== AICc against AIC on the same 10^6 models with K, the same format (runs taken in turn"
+echo "   with the commands above; the ratio is wall time over that of -f tsv on this file)"
+echo "| command | wall s | CPU s | peak RSS MiB | ratio |"
+echo "| --- | ---: | ---: | ---: | ---: |"
+print_row "$plain_k" "$plain_k"
+print_row "$aicc" "$plain_k"
 
 echo
 echo "== ostrel-report on 10^4 to 10^7 models (best of $runs runs; peak RSS is the largest)"

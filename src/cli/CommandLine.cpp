@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace ostrel {
@@ -27,6 +28,59 @@ std::optional<double> parseLevel(const std::string& text) {
     if (ec != std::errc() || ptr != end || !(value > 0.0 && value < 1.0))
         return std::nullopt;
     return value;
+}
+
+// A whole number of observations from 1 to the largest the criteria compute with exactly.
+std::optional<double> parseSampleSize(const std::string& text) {
+    unsigned long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 ||
+        static_cast<double>(value) > Criterion::kLargestCount)
+        return std::nullopt;
+    return static_cast<double>(value);
+}
+
+// c-hat, at least 1 and finite; "nan" and "inf" fail the comparisons.
+std::optional<double> parseCHat(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 1.0 && std::isfinite(value)))
+        return std::nullopt;
+    return value;
+}
+
+// A name that heads a column and the report: a letter, then letters, digits or underscores.
+bool isLabel(const std::string& text) {
+    constexpr std::size_t kLongestLabel = 16;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !text.empty() && text.size() <= kLongestLabel && letter(text[0]) &&
+           std::all_of(text.begin(), text.end(),
+                       [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+// A column by number, counted from 1, or by its name in the header.
+std::optional<ColumnChoice> parseColumn(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::size_t number = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (ec != std::errc() || number == 0)
+            return std::nullopt;
+        return ColumnChoice{number, {}};
+    }
+    return ColumnChoice{0, text};
+}
+
+bool setColumn(std::optional<ColumnChoice>& column, const std::string& value, std::string& error) {
+    column = parseColumn(value);
+    if (!column)
+        error =
+            "a column is a number counted from 1 or, with --header, a name, not \"" + value + "\"";
+    return column.has_value();
 }
 
 std::optional<CommandLine::Format> parseFormat(const std::string& text) {
@@ -89,7 +143,80 @@ constexpr ValueOption kValueOptions[] = {
          line.sort = true;
          return line.confidenceLevel.has_value();
      }},
+    {nullptr, "--criterion",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         const auto kind = Criterion::kindNamed(value);
+         if (!kind) {
+             error = "unknown criterion \"" + value + "\" (use aic, aicc, bic, qaic or qaicc)";
+             return false;
+         }
+         line.criterion = *kind;
+         return true;
+     }},
+    {nullptr, "--sample-size",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.sampleSize = parseSampleSize(value);
+         if (!line.sampleSize)
+             error = "the sample size must be a whole number from 1 to 4503599627370496, not \"" +
+                     value + "\"";
+         return line.sampleSize.has_value();
+     }},
+    {nullptr, "--c-hat",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.cHat = parseCHat(value);
+         if (!line.cHat)
+             error = "c-hat must be a number of at least 1, such as 1.8, not \"" + value + "\"";
+         return line.cHat.has_value();
+     }},
+    {nullptr, "--label",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         if (!isLabel(value)) {
+             error = "a label is a letter followed by at most 15 letters, digits or "
+                     "underscores, such as BIC, not \"" +
+                     value + "\"";
+             return false;
+         }
+         line.label = value;
+         return true;
+     }},
+    {nullptr, "--name-column",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.nameColumn, value, error);
+     }},
+    {nullptr, "--aic-column",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.aicColumn, value, error);
+     }},
+    {nullptr, "--k-column",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.kColumn, value, error);
+     }},
 };
+
+// The options that only make sense together, checked once all are read: an empty text when
+// they agree, else the reason.
+std::string disagreement(const CommandLine& line) {
+    const Criterion::Kind kind = line.criterion;
+    const std::string name = "--criterion " + Criterion(kind, 1.0).key();
+    if (Criterion::needsSampleSize(kind) && !line.sampleSize)
+        return name + " needs the sample size n: add --sample-size N";
+    if (!Criterion::needsSampleSize(kind) && line.sampleSize)
+        return "--sample-size is used only by --criterion aicc, bic and qaicc";
+    if (Criterion::needsCHat(kind) && !line.cHat)
+        return name + " needs the overdispersion factor: add --c-hat C (1 for none)";
+    if (!Criterion::needsCHat(kind) && line.cHat)
+        return "--c-hat is used only by --criterion qaic and qaicc";
+    if (line.label && kind != Criterion::Kind::Aic)
+        return "--label names values ranked as they are, so it cannot go with " + name;
+    if (line.kColumn && kind == Criterion::Kind::Aic)
+        return "--k-column is used only by --criterion aicc, bic, qaic and qaicc";
+    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn}) {
+        if (*column && (*column)->number == 0 && !line.header)
+            return "the column \"" + (*column)->name +
+                   "\" is named, which needs --header; without it give its number";
+    }
+    return {};
+}
 
 std::string_view shownWith(TableColumn::Shown shown) {
     switch (shown) {
@@ -99,6 +226,8 @@ std::string_view shownWith(TableColumn::Shown shown) {
         return "(--sort) ";
     case TableColumn::Shown::WithConfidenceSet:
         return "(--confidence) ";
+    case TableColumn::Shown::WithComputedCriterion:
+        return "(--criterion) ";
     }
     return "";
 }
@@ -108,7 +237,7 @@ std::string_view shownWith(TableColumn::Shown shown) {
 std::string columnEntry(const TableColumn& column) {
     constexpr std::size_t kIndent = 24;
     constexpr std::size_t kWidth = 79;
-    std::string entry = "  " + std::string(column.key);
+    std::string entry = "  " + column.helpKey();
     std::size_t lineStart = 0;
     const std::string meaning = std::string(shownWith(column.shown)) + std::string(column.meaning);
     std::size_t pos = 0;
@@ -147,6 +276,15 @@ constexpr std::string_view kRankedExample =
     "  B2\t206\t0.08246978148716128\t3\t0.9984895132630484\ttrue\n"
     "  C1\t214\t0.0015104867369516613\t5\t1\tfalse\n";
 
+// The same for the AICc example.
+constexpr std::string_view kAiccExample =
+    "  model\taic\tk\taicc\tdelta_aicc\tweight\n"
+    "  A1\t204\t2\t204.7058823529412\t0\t0.6464786040808008\n"
+    "  B1\t206\t3\t207.5\t2.7941176470588234\t0.1598892325833875\n"
+    "  A2\t202\t6\t208.46153846153845\t3.755656108597285\t0.09886072568292911\n"
+    "  B2\t206\t4\t208.66666666666666\t3.9607843137254903\t0.08922381121173158\n"
+    "  C1\t214\t1\t214.22222222222223\t9.516339869281046\t0.005547626441151\n";
+
 } // namespace
 
 std::string CommandLine::usage() {
@@ -164,6 +302,20 @@ std::string CommandLine::usage() {
            "                      json add the columns rank and cumulative_weight\n"
            "      --confidence P  also --sort, and the column in_confidence_set: the\n"
            "                      confidence set of models for the level P (0 < P < 1)\n"
+           "      --criterion C   rank by aic (the default), aicc, bic, qaic or qaicc, worked\n"
+           "                      out from the AIC and K, the number of estimated parameters\n"
+           "                      (the third field); the tables add the columns k and C, and\n"
+           "                      delta_C takes the place of delta_aic\n"
+           "      --sample-size N the number of observations n, for aicc, bic and qaicc\n"
+           "      --c-hat C       the overdispersion factor (1 or more), for qaic and qaicc;\n"
+           "                      above 1 it counts as one more parameter (K + 1)\n"
+           "      --label NAME    the values already are NAME (AICc from elsewhere, BIC,\n"
+           "                      WAIC): ranked as read, under NAME in the columns and heading\n"
+           "      --header        the first line names the columns; fields may be quoted\n"
+           "      --name-column C, --aic-column C, --k-column C\n"
+           "                      the columns of the name, the AIC and K, by number from 1 or,\n"
+           "                      with --header, by name; by default the first three, after\n"
+           "                      a first column with no name (R's row names, pandas' index)\n"
            "  -h, --help          show this help\n"
            "      --version       show the version\n"
            "\n"
@@ -174,7 +326,15 @@ std::string CommandLine::usage() {
            "example (examples/worked-example.txt):\n"
            "\n"
            "  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9\n" +
-           std::string(kRankedExample);
+           std::string(kRankedExample) +
+           "\n"
+           "The same models ranked by AICc for n = 20 observations, each model's K in the\n"
+           "third field (examples/worked-example-k.txt): A2, best by AIC, has six parameters\n"
+           "and falls to third.\n"
+           "\n"
+           "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
+           "        worked-example-k.txt | cut -f 1-6\n" +
+           std::string(kAiccExample);
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
@@ -203,6 +363,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
         } else if (arg == "--sort") {
             line.sort = true;
+        } else if (arg == "--header") {
+            line.header = true;
         } else if (arg == "-h" || arg == "--help") {
             line.action = Action::Help;
             return line;
@@ -224,7 +386,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         error = "no file given";
         return std::nullopt;
     }
+    error = disagreement(line);
+    if (!error.empty())
+        return std::nullopt;
     return line;
+}
+
+ColumnLayout CommandLine::columns() const {
+    ColumnLayout layout;
+    layout.header = header;
+    layout.nameColumn = nameColumn;
+    layout.aicColumn = aicColumn;
+    layout.kColumn = kColumn;
+    if (label)
+        layout.criterion = Criterion::labelled(*label);
+    else if (criterion != Criterion::Kind::Aic)
+        layout.criterion = Criterion(criterion, sampleSize, cHat.value_or(1.0));
+    return layout;
 }
 
 } // namespace ostrel

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ColumnLayout.h"
+#include "Criterion.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,6 +22,18 @@ struct CommandLine {
     bool sort = false;                     // rows ranked by increasing AIC
     std::optional<double> confidenceLevel; // strictly between 0 and 1; implies sort
     std::string file;
+
+    Criterion::Kind criterion = Criterion::Kind::Aic;
+    std::optional<double> sampleSize; // a whole number from 1 to Criterion::kLargestCount
+    std::optional<double> cHat;       // finite, at least 1
+    std::optional<std::string> label; // the values' own name
+    bool header = false;
+    std::optional<ColumnChoice> nameColumn;
+    std::optional<ColumnChoice> aicColumn;
+    std::optional<ColumnChoice> kColumn;
+
+    // The columns to read and the criterion to rank by, as the options give them.
+    ColumnLayout columns() const;
 
     // Returns the parsed line, or puts a one-line reason into `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

@@ -69,11 +69,11 @@ int ReportCommand::finishOutput(std::ostream& out, std::ostream& err) {
     return kDataRefused;
 }
 
-std::optional<std::string> ReportCommand::readModels(const CommandLine& line, std::istream& in,
-                                                     ModelSet& set) {
+std::optional<ModelFileReader::Failure> ReportCommand::readModels(const CommandLine& line,
+                                                                  std::istream& in, ModelSet& set) {
     if (line.file == kStandardInput)
-        return ModelFileReader::read(in, kStandardInputName, line.count, set);
-    return ModelFileReader::read(line.file, line.count, set);
+        return ModelFileReader::read(in, kStandardInputName, line.count, line.columns(), set);
+    return ModelFileReader::read(line.file, line.count, line.columns(), set);
 }
 
 int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostream& out,
@@ -82,10 +82,14 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         line.file == kStandardInput ? kStandardInputName : ModelFileReader::displayName(line.file);
     ModelSet set;
     if (const auto failure = readModels(line, in, set)) {
-        err << kProgram << ": " << *failure << "\n";
+        err << kProgram << ": " << failure->message << "\n";
+        if (failure->usageError) {
+            err << "Try '" << kProgram << " --help' for more information.\n";
+            return kUsageError;
+        }
         return kDataRefused;
     }
-    if (!computeStatistics(set)) {
+    if (!computeStatistics(set, line.columns().criterion)) {
         err << kProgram << ": " << noLowAic(name) << "\n";
         return kDataRefused;
     }

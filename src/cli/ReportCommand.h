@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "ModelFileReader.h"
 #include "ModelSet.h"
 
 #include <istream>
@@ -28,8 +29,8 @@ public:
 private:
     static int report(const CommandLine& line, std::istream& in, std::ostream& out,
                       std::ostream& err);
-    static std::optional<std::string> readModels(const CommandLine& line, std::istream& in,
-                                                 ModelSet& set);
+    static std::optional<ModelFileReader::Failure> readModels(const CommandLine& line,
+                                                              std::istream& in, ModelSet& set);
     // Flushes `out`; a write that failed anywhere is told on `err` and gives exit status 1.
     static int finishOutput(std::ostream& out, std::ostream& err);
 };

@@ -34,6 +34,23 @@ inline constexpr UserMessage kMissingLine{
     "Line {line} is missing: the file ends before the number of models. Check the data."};
 inline constexpr UserMessage kReadFailed{"Line {line} could not be read from the file."};
 
+// K, the number of estimated parameters, for a criterion other than the AIC: {field} as quoted,
+// {most} the largest K taken; {criterion} is AICc or QAICc, {beyond} 1, or 2 when c-hat counts
+// as a parameter, and {n} the sample size.
+inline constexpr UserMessage kNoKValue{"Line {line} holds no K value. Check the data."};
+inline constexpr UserMessage kBadKValue{
+    "Line {line} holds K \"{field}\": K, the number of estimated parameters, must be a whole "
+    "number from 0 to {most}."};
+inline constexpr UserMessage kTooManyParameters{
+    "Line {line}: {criterion} needs more observations than K + {beyond} (n = {n}, K = {k})."};
+
+// A file with a header: a quoted field left open, and a column the header lacks (a usage
+// error); {columns} lists the header's names, each quoted.
+inline constexpr UserMessage kUnclosedQuote{
+    "Line {line} holds a quoted field that is not closed on the line. Check the data."};
+inline constexpr UserMessage kNoSuchColumn{
+    "the header has no column {column}; its columns are {columns}."};
+
 // A model-set file refused as a whole: {file} is its name, {reason} the system's words.
 inline constexpr UserMessage kTooFewModels{
     "The file holds fewer than {fewest} models. Check the data."};

@@ -8,6 +8,21 @@
 namespace ostrel {
 
 void ModelSet::add(std::string_view name, double aic) {
+    if (withK_)
+        throw std::logic_error("a model without K in a set with K");
+    addRecord(name, aic);
+}
+
+void ModelSet::add(std::string_view name, double aic, double k) {
+    if (count_ == 0)
+        withK_ = true;
+    else if (!withK_)
+        throw std::logic_error("a model with K in a set without K");
+    addRecord(name, aic);
+    blocks_.back().extras.push_back({k, DoubleDouble()});
+}
+
+void ModelSet::addRecord(std::string_view name, double aic) {
     if (name.size() > kLongestName)
         throw std::length_error("a model name of more than 255 bytes");
     hasStatistics_ = false;
@@ -15,8 +30,12 @@ void ModelSet::add(std::string_view name, double aic) {
         smallestAic_ = aic;
         smallestNumber_ = count_ + 1;
     }
-    if (count_ % kBlockModels == 0)
-        blocks_.emplace_back().records.reserve(kBlockModels);
+    if (count_ % kBlockModels == 0) {
+        Block& block = blocks_.emplace_back();
+        block.records.reserve(kBlockModels);
+        if (withK_)
+            block.extras.reserve(kBlockModels);
+    }
     Block& block = blocks_.back();
     Record& r = block.records.emplace_back();
     r.aic = aic;
@@ -46,6 +65,12 @@ void ModelSet::rehomeLongNames(Block& to, std::size_t first, const Block& from) 
 }
 
 void ModelSet::append(ModelSet&& other) {
+    if (other.count_ == 0)
+        return;
+    if (count_ == 0)
+        withK_ = other.withK_;
+    else if (withK_ != other.withK_)
+        throw std::logic_error("a set with K joined to one without");
     hasStatistics_ = false;
     const std::size_t room = count_ % kBlockModels == 0 ? 0 : kBlockModels - count_ % kBlockModels;
     const std::size_t moved = std::min(room, other.count_);
@@ -62,6 +87,12 @@ void ModelSet::append(ModelSet&& other) {
         rehomeLongNames(to, first, from);
         from.records.erase(from.records.begin(),
                            from.records.begin() + static_cast<std::ptrdiff_t>(count));
+        if (withK_) {
+            to.extras.insert(to.extras.end(), from.extras.begin(),
+                             from.extras.begin() + static_cast<std::ptrdiff_t>(count));
+            from.extras.erase(from.extras.begin(),
+                              from.extras.begin() + static_cast<std::ptrdiff_t>(count));
+        }
     }
     for (Block& block : other.blocks_) {
         if (!block.records.empty())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Criterion.h"
 #include "ModelEntry.h"
 
 #include <cstddef>
@@ -15,7 +16,8 @@ namespace ostrel {
 // Starting value of the search for the smallest AIC: only a value strictly below it can win.
 inline constexpr double kAicSentinel = 99999999999.0;
 
-// The models of one file, in file order, and the statistics computeStatistics works out.
+// The models of one file, in file order, and the statistics computeStatistics works out, by the
+// AIC or by another criterion.
 //
 // Models are kept in blocks of a fixed size that never move once filled: a set costs what it
 // holds, growing by one block at a time, with no room reserved on a guess and nothing copied as
@@ -31,6 +33,9 @@ public:
     // Adds a model at the end; `name` is valid UTF-8 of at most kLongestName bytes (longer
     // throws std::length_error).
     void add(std::string_view name, double aic);
+    // The same with the model's number of estimated parameters, which criteria other than the
+    // AIC need. A set holds K for every model or for none: mixing throws std::logic_error.
+    void add(std::string_view name, double aic, double k);
     // Adds every model of `other` at the end, in its order, taking over its memory; `other` is
     // left empty.
     void append(ModelSet&& other);
@@ -44,6 +49,20 @@ public:
         return longName(index, r);
     }
     double aic(std::size_t index) const { return record(index).aic; }
+    bool hasK() const { return withK_; }
+
+    // The criterion of the statistics; the AIC until they are computed.
+    const Criterion& criterion() const { return criterion_; }
+    // The value the rows are ranked by: the AIC, or when the set holds K, the criterion's
+    // difference from the smallest, the very figure written for it.
+    double rankValue(std::size_t index) const {
+        requireStatistics();
+        return withK_ ? difference(extra(index)) : aic(index);
+    }
+    double lowestRankValue() const {
+        requireStatistics();
+        return withK_ ? 0.0 : minAic_;
+    }
 
     bool hasStatistics() const { return hasStatistics_; }
     // Number of the best model counted from 1, as in the report; 0 while none is found.
@@ -67,7 +86,12 @@ public:
         // The same operations as computeStatistics would store, so every figure is the same
         // double. Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative
         // zero.
-        return {name(index), r.aic, r.aic - minAic_ + 0.0, r.weight, bestWeight_ / r.weight};
+        if (!withK_)
+            return {name(index), r.aic, r.aic - minAic_ + 0.0, r.weight, bestWeight_ / r.weight,
+                    0.0,         r.aic};
+        const Extra& e = extra(index);
+        return {name(index), r.aic,         difference(e), r.weight, bestWeight_ / r.weight,
+                e.k,         e.value.high()};
     }
     ModelEntry best() const {
         requireStatistics();
@@ -75,7 +99,7 @@ public:
     }
 
 private:
-    friend bool computeStatistics(ModelSet& set);
+    friend struct StatisticsWork;
 
     // 32 bytes: a short name, as almost every name is, lies in the record itself, so reading
     // a model costs one fetch from memory; a longer one lies in its block's names.
@@ -86,9 +110,15 @@ private:
         char name[kInlineName]; // the name, or the start of a longer one in the block's names
         std::uint8_t nameLength;
     };
+    // What a set with K holds beside each record: K and the criterion's value as a pair.
+    struct Extra {
+        double k;
+        DoubleDouble value;
+    };
     struct Block {
         std::vector<Record> records;
         std::string names;
+        std::vector<Extra> extras; // one per record in a set with K; none otherwise
     };
     static constexpr std::size_t kBlockBits = 16;
     static constexpr std::size_t kBlockModels = std::size_t{1} << kBlockBits;
@@ -98,6 +128,15 @@ private:
             throwPastTheEnd(index);
         return blocks_[index >> kBlockBits].records[index & (kBlockModels - 1)];
     }
+    const Extra& extra(std::size_t index) const {
+        return blocks_[index >> kBlockBits].extras[index & (kBlockModels - 1)];
+    }
+    // The criterion's value less the smallest: the high parts' difference, exact when they lie
+    // within a factor of two, then the low parts', so the size of the AIC costs no digits.
+    double difference(const Extra& e) const {
+        return (e.value.high() - bestValue_.high()) + (e.value.low() - bestValue_.low()) + 0.0;
+    }
+    void addRecord(std::string_view name, double aic);
     void requireStatistics() const {
         if (!hasStatistics_)
             throwNoStatistics();
@@ -115,7 +154,10 @@ private:
     // number counted from 1 (0 while there is none).
     double smallestAic_ = kAicSentinel;
     std::size_t smallestNumber_ = 0;
+    bool withK_ = false;
     bool hasStatistics_ = false;
+    Criterion criterion_;
+    DoubleDouble bestValue_; // the smallest criterion value, in a set with K
     std::size_t bestIndex_ = 0;
     double minAic_ = kAicSentinel;
     double weightSum_ = 0.0;

@@ -33,7 +33,7 @@ void radixSortByAic(Item* items, Item* scratch, std::size_t count, std::uint64_t
     constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kRadix = std::size_t{1} << kDigitBits;
     const auto digit = [base](const Item& item, int place) {
-        return ((orderedBits(item.aic) - base) >> (kDigitBits * place)) & (kRadix - 1);
+        return ((orderedBits(item.value) - base) >> (kDigitBits * place)) & (kRadix - 1);
     };
     // Every digit's counts in one pass, then one pass per digit where the values differ.
     std::vector<std::array<std::size_t, kRadix>> counts(kDigits);
@@ -103,10 +103,10 @@ std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
     // Left uninitialised: every entry is written before it is read.
     auto entries = std::make_unique_for_overwrite<Entry[]>(count);
     auto scratch = std::make_unique_for_overwrite<Entry[]>(count);
-    const std::uint64_t base = orderedBits(set.minAic());
+    const std::uint64_t base = orderedBits(set.lowestRankValue());
     const auto sortPart = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
-            entries[i] = {set.aic(i), set.weight(i), i};
+            entries[i] = {set.rankValue(i), set.weight(i), i};
         radixSortByAic(entries.get() + first, scratch.get() + first, last - first, base);
     };
     if (count < kSplitSortModels || WorkerThreads::available() < 2) {
@@ -118,7 +118,7 @@ std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
     mergeOnTwoThreads(
         std::span<const Entry>(entries.get(), half),
         std::span<const Entry>(entries.get() + half, count - half), scratch.get(),
-        [](const Entry& a, const Entry& b) { return orderedBits(a.aic) < orderedBits(b.aic); });
+        [](const Entry& a, const Entry& b) { return orderedBits(a.value) < orderedBits(b.value); });
     return scratch;
 }
 
@@ -150,8 +150,8 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
             if (row.cumulativeWeight >= *confidenceLevel)
                 break;
         }
-        const double boundaryAic = set.aic(row.index);
-        while (rows < ranking.count_ && ranking.order_[rows].aic == boundaryAic)
+        const double boundaryValue = set.rankValue(row.index);
+        while (rows < ranking.count_ && ranking.order_[rows].value == boundaryValue)
             ++rows;
         ranking.confidenceRows_ = rows;
     }

@@ -13,11 +13,12 @@
 
 namespace ostrel {
 
-// The order in which a set's rows are written: file order, or ranked by increasing AIC with
-// tied values in file order. The models themselves never move; a ranking is an order of their
-// indices. A ranked order gives each row its rank and cumulative weight and, with a confidence
-// level P, marks the confidence set of models: the smallest set of top-ranked models whose
-// cumulative weight reaches P, with every model tied with the last one in as well.
+// The order in which a set's rows are written: file order, or ranked by increasing AIC (or the
+// criterion the statistics were computed by) with tied values in file order. The models themselves
+// never move; a ranking is an order of their indices. A ranked order gives each row its rank and
+// cumulative weight and, with a confidence level P, marks the confidence set of models: the
+// smallest set of top-ranked models whose cumulative weight reaches P, with every model tied with
+// the last one in as well.
 class Ranking {
 public:
     // File order, without the ranked figures.
@@ -33,7 +34,7 @@ public:
 
 private:
     struct Entry {
-        double aic;
+        double value; // ModelSet::rankValue
         double weight;
         std::size_t index;
     };
@@ -41,14 +42,14 @@ private:
     // What a walk carries from row to row: the rank and the running sum of the weights.
     struct Tally {
         std::size_t rank = 0;
-        double previousAic = 0.0;
+        double previousValue = 0.0;
         RunningTotal weights;
 
         // Counts in the entry at `position`; returns the weights summed so far.
         double add(std::size_t position, const Entry& entry) {
-            if (position == 0 || entry.aic != previousAic)
+            if (position == 0 || entry.value != previousValue)
                 rank = position + 1;
-            previousAic = entry.aic;
+            previousValue = entry.value;
             return weights.add(entry.weight);
         }
     };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace ostrel {
 namespace {
@@ -26,34 +27,83 @@ template <typename Blocks, typename Work> void forEveryBlock(Blocks& blocks, Wor
 
 } // namespace
 
-bool computeStatistics(ModelSet& set) {
-    set.hasStatistics_ = false;
-    const double minAic = set.smallestAic_;
-    const std::size_t bestIndex = set.smallestNumber_;
-    if (bestIndex == 0)
-        return false;
-
-    // Weights summed in file order, then each divided by the sum.
-    forEveryBlock(set.blocks_, [minAic](auto& block) {
-        for (auto& r : block.records)
-            r.weight = std::exp(-(r.aic - minAic + 0.0) / 2.0);
-    });
-    double weightSum = 0.0;
-    for (const ModelSet::Block& block : set.blocks_) {
-        for (const ModelSet::Record& r : block.records)
-            weightSum += r.weight;
+// The passes of computeStatistics, which reach into the set's blocks.
+struct StatisticsWork {
+    // The weights exp(-delta/2) summed in file order, then each divided by the sum.
+    template <typename Difference> static double weigh(ModelSet& set, Difference difference) {
+        forEveryBlock(set.blocks_, [&difference](ModelSet::Block& block) {
+            for (std::size_t i = 0; i < block.records.size(); ++i)
+                block.records[i].weight = std::exp(-difference(block, i) / 2.0);
+        });
+        double weightSum = 0.0;
+        for (const ModelSet::Block& block : set.blocks_) {
+            for (const ModelSet::Record& r : block.records)
+                weightSum += r.weight;
+        }
+        forEveryBlock(set.blocks_, [weightSum](ModelSet::Block& block) {
+            for (ModelSet::Record& r : block.records)
+                r.weight /= weightSum;
+        });
+        return weightSum;
     }
-    forEveryBlock(set.blocks_, [weightSum](auto& block) {
-        for (auto& r : block.records)
-            r.weight /= weightSum;
-    });
-    set.minAic_ = minAic;
-    set.bestIndex_ = bestIndex;
-    set.weightSum_ = weightSum;
-    // Every weight is final before any ratio is taken, so the best model's ratio is exactly 1.
-    set.bestWeight_ = set.record(bestIndex - 1).weight;
-    set.hasStatistics_ = true;
-    return true;
+
+    // Each model's criterion value; returns the number (from 1) of the first of the smallest.
+    static std::size_t valueModels(ModelSet& set, const Criterion& criterion) {
+        forEveryBlock(set.blocks_, [&criterion](ModelSet::Block& block) {
+            for (std::size_t i = 0; i < block.records.size(); ++i)
+                block.extras[i].value = criterion.value(block.records[i].aic, block.extras[i].k);
+        });
+        // Checked here, on this thread: an exception must not leave the other one.
+        std::size_t number = 0;
+        std::size_t best = 0;
+        for (const ModelSet::Block& block : set.blocks_) {
+            for (const ModelSet::Extra& extra : block.extras) {
+                if (!criterion.acceptsParameters(extra.k))
+                    throw std::invalid_argument("a model with more parameters than the "
+                                                "criterion allows for its sample size");
+                if (++number == 1 || extra.value < set.bestValue_) {
+                    set.bestValue_ = extra.value;
+                    best = number;
+                }
+            }
+        }
+        return best;
+    }
+
+    static bool compute(ModelSet& set, const Criterion& criterion) {
+        set.hasStatistics_ = false;
+        set.criterion_ = criterion;
+        if (!set.withK_) {
+            if (criterion.isComputed())
+                throw std::invalid_argument("the criterion needs each model's K");
+            const double minAic = set.smallestAic_;
+            if (set.smallestNumber_ == 0)
+                return false;
+            set.weightSum_ = weigh(set, [minAic](const ModelSet::Block& block, std::size_t i) {
+                return block.records[i].aic - minAic + 0.0;
+            });
+            set.minAic_ = minAic;
+            set.bestIndex_ = set.smallestNumber_;
+        } else {
+            const std::size_t bestIndex = valueModels(set, criterion);
+            if (bestIndex == 0 || !(set.bestValue_.high() < kAicSentinel))
+                return false;
+            set.weightSum_ = weigh(set, [&set](const ModelSet::Block& block, std::size_t i) {
+                return set.difference(block.extras[i]);
+            });
+            set.minAic_ = set.bestValue_.high();
+            set.bestIndex_ = bestIndex;
+        }
+        // Every weight is final before any ratio is taken, so the best model's ratio is
+        // exactly 1.
+        set.bestWeight_ = set.record(set.bestIndex_ - 1).weight;
+        set.hasStatistics_ = true;
+        return true;
+    }
+};
+
+bool computeStatistics(ModelSet& set, const Criterion& criterion) {
+    return StatisticsWork::compute(set, criterion);
 }
 
 double log10EvidenceRatio(double deltaAic) {

@@ -49,14 +49,16 @@ struct HalfRead {
     ModelSetReader::Part part;
     std::exception_ptr failure;
 
-    void run(const std::filesystem::path& file, std::size_t start, std::size_t length) {
+    void run(const std::filesystem::path& file, std::size_t start, std::size_t length,
+             const ColumnLayout& columns) {
         try {
             const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
             std::ifstream stream;
             openForReading(stream, file, buffer.get());
             stream.seekg(static_cast<std::streamoff>(start));
             StreamLineSource source(stream, length, start == 0);
-            part = ModelSetReader::readPart(source, set);
+            part =
+                ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -65,13 +67,15 @@ struct HalfRead {
 
 // A large regular file is read as two halves at once, parted at a line end; the halves' verdicts
 // joined are those of one pass. Nothing when that cannot be done (no second thread, memory
-// running out): the caller then reads the file in one pass.
+// running out, a header line whose columns both halves would need first): the caller then
+// reads the file in one pass.
 std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path& file,
+                                                     const ColumnLayout& columns,
                                                      std::uintmax_t splitBytes, ModelSet& set) {
     if (WorkerThreads::available() < 2)
         return std::nullopt;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    if (columns.header || !std::filesystem::is_regular_file(file, error))
         return std::nullopt;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size < splitBytes)
@@ -81,8 +85,8 @@ std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path
         return std::nullopt;
     HalfRead first;
     HalfRead second;
-    WorkerThreads::runTwo([&] { first.run(file, 0, split); },
-                          [&] { second.run(file, split, static_cast<std::size_t>(-1)); });
+    WorkerThreads::runTwo([&] { first.run(file, 0, split, columns); },
+                          [&] { second.run(file, split, static_cast<std::size_t>(-1), columns); });
     if (first.failure || second.failure)
         return std::nullopt;
     set = std::move(first.set);
@@ -95,15 +99,23 @@ std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path
     return ModelSetReader::joinParts(first.part, second.part, set.count());
 }
 
-std::string cannotOpen(const std::filesystem::path& file, const std::string& reason) {
-    return messages::kCannotOpen.text(
-        {{"file", ModelFileReader::displayName(file)}, {"reason", reason}});
+ModelFileReader::Failure cannotOpen(const std::filesystem::path& file, const std::string& reason) {
+    return {messages::kCannotOpen.text(
+        {{"file", ModelFileReader::displayName(file)}, {"reason", reason}})};
 }
 
-std::optional<std::string> message(const std::string& name,
-                                   const std::optional<ReadError>& readError) {
+std::optional<ModelFileReader::Failure> failure(const std::string& name,
+                                                const std::optional<ReadError>& readError) {
     if (readError)
-        return messages::kInFile.text({{"file", name}, {"message", readError->message()}});
+        return ModelFileReader::Failure{
+            messages::kInFile.text({{"file", name}, {"message", readError->message()}}),
+            readError->isUsageError()};
+    return std::nullopt;
+}
+
+std::optional<std::string> messageOf(const std::optional<ModelFileReader::Failure>& failure) {
+    if (failure)
+        return failure->message;
     return std::nullopt;
 }
 
@@ -117,6 +129,17 @@ std::string ModelFileReader::displayName(const std::filesystem::path& file) {
 std::optional<std::string> ModelFileReader::read(const std::filesystem::path& file,
                                                  std::optional<std::size_t> count, ModelSet& set,
                                                  std::uintmax_t splitBytes) {
+    return messageOf(read(file, count, ColumnLayout{}, set, splitBytes));
+}
+
+std::optional<std::string> ModelFileReader::read(std::istream& stream, const std::string& name,
+                                                 std::optional<std::size_t> count, ModelSet& set) {
+    return messageOf(read(stream, name, count, ColumnLayout{}, set));
+}
+
+std::optional<ModelFileReader::Failure>
+ModelFileReader::read(const std::filesystem::path& file, std::optional<std::size_t> count,
+                      const ColumnLayout& columns, ModelSet& set, std::uintmax_t splitBytes) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         return cannotOpen(file, messages::kIsAFolder.text());
@@ -129,11 +152,31 @@ std::optional<std::string> ModelFileReader::read(const std::filesystem::path& fi
         return cannotOpen(file, std::generic_category().message(cause));
     }
     if (!count) {
-        if (const auto verdict = readInHalves(file, splitBytes, set))
-            return message(displayName(file), *verdict);
+        if (const auto verdict = readInHalves(file, columns, splitBytes, set))
+            return failure(displayName(file), *verdict);
         set.clear();
     }
-    return read(stream, displayName(file), count, set);
+    return read(stream, displayName(file), count, columns, set);
+}
+
+std::optional<ModelFileReader::Failure> ModelFileReader::read(std::istream& stream,
+                                                              const std::string& name,
+                                                              std::optional<std::size_t> count,
+                                                              const ColumnLayout& columns,
+                                                              ModelSet& set) {
+    std::optional<ReadError> readError;
+    try {
+        StreamLineSource source(stream);
+        readError = count ? ModelSetReader::readModelSet(source, *count, set, columns)
+                          : ModelSetReader::readAllModels(source, set, columns);
+    } catch (const std::bad_alloc&) {
+        const std::size_t modelsRead = set.count();
+        set.clear();
+        return Failure{messages::kInFile.text(
+            {{"file", name},
+             {"message", messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}})}})};
+    }
+    return failure(name, readError);
 }
 
 std::optional<std::string> ModelFileReader::readRegularFile(const std::filesystem::path& file,
@@ -142,25 +185,8 @@ std::optional<std::string> ModelFileReader::readRegularFile(const std::filesyste
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
         !std::filesystem::is_directory(status))
-        return cannotOpen(file, messages::kNotARegularFile.text());
+        return cannotOpen(file, messages::kNotARegularFile.text()).message;
     return read(file, count, set);
-}
-
-std::optional<std::string> ModelFileReader::read(std::istream& stream, const std::string& name,
-                                                 std::optional<std::size_t> count, ModelSet& set) {
-    std::optional<ReadError> readError;
-    try {
-        StreamLineSource source(stream);
-        readError = count ? ModelSetReader::readModelSet(source, *count, set)
-                          : ModelSetReader::readAllModels(source, set);
-    } catch (const std::bad_alloc&) {
-        const std::size_t modelsRead = set.count();
-        set.clear();
-        return messages::kInFile.text(
-            {{"file", name},
-             {"message", messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}})}});
-    }
-    return message(name, readError);
 }
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ColumnLayout.h"
 #include "ModelSet.h"
 
 #include <cstddef>
@@ -21,6 +22,13 @@ public:
     // Below this size a file is read on one core: a second thread would cost more than it saves.
     static constexpr std::uintmax_t kSplitReadBytes = 1024 * 1024;
 
+    // Why a file was not read: the message, and whether the fault lies in the options (a
+    // column the header lacks) rather than in the file.
+    struct Failure {
+        std::string message;
+        bool usageError = false;
+    };
+
     // Reads exactly `count` models, or every line when no count is given. Returns the message
     // on failure, nothing on success. A file read whole of `splitBytes` or more is read in two
     // halves when two threads are available; tests pass a small size to reach that with small
@@ -28,6 +36,12 @@ public:
     static std::optional<std::string> read(const std::filesystem::path& file,
                                            std::optional<std::size_t> count, ModelSet& set,
                                            std::uintmax_t splitBytes = kSplitReadBytes);
+
+    // The same with the columns of `columns`.
+    static std::optional<Failure> read(const std::filesystem::path& file,
+                                       std::optional<std::size_t> count,
+                                       const ColumnLayout& columns, ModelSet& set,
+                                       std::uintmax_t splitBytes = kSplitReadBytes);
 
     // The same for the window, which reads regular files only: a named pipe, a device or a
     // socket is refused without being opened, since reading one may wait for ever.
@@ -37,6 +51,9 @@ public:
     // The same from a stream already open, such as standard input, named `name` in messages.
     static std::optional<std::string> read(std::istream& stream, const std::string& name,
                                            std::optional<std::size_t> count, ModelSet& set);
+    static std::optional<Failure> read(std::istream& stream, const std::string& name,
+                                       std::optional<std::size_t> count,
+                                       const ColumnLayout& columns, ModelSet& set);
 
     // The name shown for a file in messages and on the report's file line.
     static std::string displayName(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <variant>
 
 namespace ostrel {
 namespace {
@@ -38,12 +39,76 @@ std::size_t findSeparator(std::string_view text) {
     return std::string_view::npos;
 }
 
+// K written as at most 15 digits and nothing else, as it mostly is: a whole number the
+// double holds exactly, read without the general scan.
+std::optional<double> digitsOnly(std::string_view field) {
+    if (field.empty() || field.size() > 15)
+        return std::nullopt;
+    double value = 0.0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10.0 + (c - '0');
+    }
+    return value;
+}
+
+// K as read from its field, or why it is refused.
+std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, double& k) {
+    if (const std::optional<double> digits = digitsOnly(field)) {
+        k = *digits;
+        return std::nullopt;
+    }
+    if (field.find_first_not_of(" \r") == std::string_view::npos)
+        return ReadError{ReadError::Kind::NoKValue, lineNumber};
+    const NumberScan scan = scanWholeNumber(field);
+    const double value = scan.value + 0.0;
+    if (scan.kind != NumberScan::Kind::Number || value < 0.0 || value > Criterion::kLargestCount ||
+        value != std::floor(value))
+        return ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
+    k = value;
+    return std::nullopt;
+}
+
+std::optional<ReadError> checkParameters(const Criterion& criterion, double k,
+                                         std::size_t lineNumber) {
+    if (criterion.acceptsParameters(k))
+        return std::nullopt;
+    return ReadError{ReadError::Kind::TooManyParameters, lineNumber, std::nullopt,
+                     ReadError::Penalty{criterion.name(), criterion.sampleSize(), k,
+                                        criterion.observationsBeyondK()}};
+}
+
+// The AIC value of a field already cut from its line, or why it is refused.
+std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, double& aic) {
+    if (field.find(',') != std::string_view::npos)
+        return ReadError{ReadError::Kind::CommaInAic, lineNumber, std::string(field)};
+    const NumberScan scan = scanWholeNumber(field);
+    if (scan.kind == NumberScan::Kind::NoNumber)
+        return ReadError{ReadError::Kind::NoAicValue, lineNumber, std::string(field)};
+    if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
+        return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
+    // "-0" is zero: adding +0 keeps a negative zero out of every later figure.
+    aic = scan.value + 0.0;
+    return std::nullopt;
+}
+
 // Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
-                                 ModelSetReader::ParsedLine& parsed, ModelSet& set) {
-    if (auto error = ModelSetReader::parseLine(line, lineNumber, parsed))
+                                 ModelSetReader::ParsedLine& parsed, ModelSet& set,
+                                 const FieldLayout& fields, const Criterion& criterion) {
+    if (fields.isPlain()) {
+        if (auto error = ModelSetReader::parseLine(line, lineNumber, parsed))
+            return error;
+        set.add(parsed.name, parsed.aic);
+        return std::nullopt;
+    }
+    if (auto error = ModelSetReader::parseLine(line, lineNumber, fields, criterion, parsed))
         return error;
-    set.add(parsed.name, parsed.aic);
+    if (fields.k)
+        set.add(parsed.name, parsed.aic, parsed.k);
+    else
+        set.add(parsed.name, parsed.aic);
     return std::nullopt;
 }
 
@@ -67,40 +132,93 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     const bool afterTab = text[firstSeparator] == '\t';
     std::string_view aicField = text.substr(firstSeparator + 1);
     aicField = aicField.substr(0, afterTab ? aicField.find('\t') : findSeparator(aicField));
-    if (afterTab && aicField.find(',') != std::string_view::npos)
-        return ReadError{ReadError::Kind::CommaInAic, lineNumber, std::string(aicField)};
-
-    const NumberScan scan = scanWholeNumber(aicField);
-    if (scan.kind == NumberScan::Kind::NoNumber)
-        return ReadError{ReadError::Kind::NoAicValue, lineNumber, std::string(aicField)};
-    if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
-        return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
-
-    // In ASCII every byte is a character.
-    entry.name =
-        ascii ? nameField.substr(0, kNameLength) : Utf8Text::leading(nameField, kNameLength);
+    // After a comma the field holds no comma: only a decimal comma or a thousands separator
+    // after a tab is refused as such.
+    if (auto error = readAic(aicField, lineNumber, entry.aic))
+        return error;
+    entry.name = Utf8Text::leadingBytes(nameField, ModelSet::kLongestName);
     entry.aicText = aicField;
-    // "-0" is zero: adding +0 keeps a negative zero out of every later figure.
-    entry.aic = scan.value + 0.0;
     return std::nullopt;
 }
 
+std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
+                                                   const FieldLayout& fields,
+                                                   const Criterion& criterion, ParsedLine& entry) {
+    std::string_view text = line;
+    if (!Utf8Text::isAscii(line)) {
+        entry.repaired = Utf8Text::repaired(line);
+        text = entry.repaired;
+    }
+    if (!fields.split(text, entry.fields, entry.unquoted))
+        return ReadError{ReadError::Kind::UnclosedQuote, lineNumber};
+    const std::size_t count = entry.fields.size();
+    // The window's lines hold at least two fields; one field is no AIC value, whatever the
+    // columns chosen.
+    if (fields.aic >= count ||
+        (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
+        return ReadError{ReadError::Kind::NoAicValue, lineNumber};
+    if (auto error = readAic(entry.fields[fields.aic], lineNumber, entry.aic))
+        return error;
+    if (fields.k) {
+        if (*fields.k >= count)
+            return ReadError{ReadError::Kind::NoKValue, lineNumber};
+        if (auto error = readK(entry.fields[*fields.k], lineNumber, entry.k))
+            return error;
+        if (auto error = checkParameters(criterion, entry.k, lineNumber))
+            return error;
+    }
+    entry.aicText = entry.fields[fields.aic];
+    entry.name = fields.name < count
+                     ? Utf8Text::leadingBytes(entry.fields[fields.name], ModelSet::kLongestName)
+                     : std::string_view();
+    return std::nullopt;
+}
+
+namespace {
+
+// The fields of the lines after the header, when there is one, read from `source`; `lines` is
+// the number of lines that took. An empty file read whole holds too few models, as it does
+// without a header.
+std::variant<FieldLayout, ReadError> readLayout(LineSource& source, const ColumnLayout& columns,
+                                                bool whole, std::size_t& lines) {
+    lines = 0;
+    if (!columns.header)
+        return columns.withoutHeader();
+    std::string line;
+    lines = 1;
+    const LineSource::Status status = source.nextLine(line);
+    if (whole && status == LineSource::Status::End)
+        return ReadError{ReadError::Kind::TooFewModels, 0};
+    if (auto error = errorFor(status, 1))
+        return *error;
+    return columns.fromHeader(line);
+}
+
+} // namespace
+
 std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::size_t count,
-                                                      ModelSet& set) {
+                                                      ModelSet& set, const ColumnLayout& columns) {
     // Grows with the lines actually read, so a huge count costs nothing until the file has it.
     set.clear();
+    std::size_t headerLines = 0;
+    const auto layout = readLayout(source, columns, false, headerLines);
+    if (const auto* error = std::get_if<ReadError>(&layout))
+        return *error;
+    const FieldLayout& fields = std::get<FieldLayout>(layout);
     std::string line;
     ParsedLine parsed;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = headerLines; i < headerLines + count; ++i) {
         if (auto error = errorFor(source.nextLine(line), i + 1))
             return error;
-        if (auto error = addLine(line, i + 1, parsed, set))
+        if (auto error = addLine(line, i + 1, parsed, set, fields, columns.criterion))
             return error;
     }
     return std::nullopt;
 }
 
-ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set) {
+ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
+                                              const FieldLayout& fields,
+                                              const Criterion& criterion) {
     Part part;
     std::string line;
     ParsedLine parsed;
@@ -126,7 +244,7 @@ ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set)
             part.error = ReadError{ReadError::Kind::NoAicValue, part.firstPendingEmpty};
             return part;
         }
-        if ((part.error = addLine(line, lineNumber, parsed, set)))
+        if ((part.error = addLine(line, lineNumber, parsed, set, fields, criterion)))
             return part;
     }
 }
@@ -148,9 +266,16 @@ std::optional<ReadError> ModelSetReader::joinParts(const Part& first, const Part
     return std::nullopt;
 }
 
-std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, ModelSet& set) {
+std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, ModelSet& set,
+                                                       const ColumnLayout& columns) {
     set.clear();
-    const Part part = readPart(source, set);
+    std::size_t headerLines = 0;
+    const auto layout = readLayout(source, columns, true, headerLines);
+    if (const auto* error = std::get_if<ReadError>(&layout))
+        return *error;
+    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion);
+    if (part.error)
+        part.error->line += headerLines;
     return joinParts(part, Part{}, set.count());
 }
 

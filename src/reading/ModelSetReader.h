@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ColumnLayout.h"
+#include "FieldLayout.h"
 #include "LineSource.h"
 #include "ModelSet.h"
 #include "ReadError.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrel {
 
@@ -18,15 +22,14 @@ namespace ostrel {
 // "1,204.5" read as 1 would give that model almost all the weight.
 class ModelSetReader {
 public:
-    // Longest name kept, in characters.
-    static constexpr std::size_t kNameLength = 8;
-
-    // Reads exactly `count` lines; a file that ends sooner is refused.
+    // Reads exactly `count` models, after the header when there is one; a file that ends sooner
+    // is refused.
     static std::optional<ReadError> readModelSet(LineSource& source, std::size_t count,
-                                                 ModelSet& set);
+                                                 ModelSet& set, const ColumnLayout& columns = {});
 
     // Reads every line; empty lines at the very end of the file are ignored.
-    static std::optional<ReadError> readAllModels(LineSource& source, ModelSet& set);
+    static std::optional<ReadError> readAllModels(LineSource& source, ModelSet& set,
+                                                  const ColumnLayout& columns = {});
 
     // What reading a run of whole lines found, for joining the runs of one file read apart.
     struct Part {
@@ -40,8 +43,10 @@ public:
     };
 
     // Reads every line as readAllModels does, appending the models to `set`, but leaves the
-    // empty lines at the end and the count of models for joinParts to judge.
-    static Part readPart(LineSource& source, ModelSet& set);
+    // empty lines at the end and the count of models for joinParts to judge. The lines hold
+    // the fields of `fields`; K, where they hold it, must be one `criterion` accepts.
+    static Part readPart(LineSource& source, ModelSet& set, const FieldLayout& fields = {},
+                         const Criterion& criterion = {});
 
     // The verdict on a file read as `first` and then `second`, holding `models` models in all:
     // the same as readAllModels gives for the whole file.
@@ -51,14 +56,23 @@ public:
     // One line's fields as read. The fields view the line itself, or `repaired` when the line
     // was not plain ASCII: they hold while both the line and this entry are left unchanged.
     struct ParsedLine {
-        std::string_view name;    // cut to kNameLength characters, valid UTF-8
+        std::string_view name;    // valid UTF-8, cut to ModelSet::kLongestName bytes
         std::string_view aicText; // the AIC field as read
         double aic = 0.0;
+        double k = 0.0;       // when the layout reads K
         std::string repaired; // the line made valid UTF-8, when it had to be
+        // The line's fields, when it is cut by a FieldLayout, and the room of its quoted ones.
+        std::vector<std::string_view> fields;
+        std::deque<std::string> unquoted;
     };
 
-    // Parses one line (already without its line end) numbered `lineNumber`.
+    // Parses one line (already without its line end) numbered `lineNumber`: a name, a tab or
+    // comma, an AIC value.
     static std::optional<ReadError> parseLine(std::string_view line, std::size_t lineNumber,
+                                              ParsedLine& entry);
+    // The same for lines of the fields of `fields`, K checked against `criterion`.
+    static std::optional<ReadError> parseLine(std::string_view line, std::size_t lineNumber,
+                                              const FieldLayout& fields, const Criterion& criterion,
                                               ParsedLine& entry);
 };
 

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadError.h"
 
+#include "Criterion.h"
 #include "Messages.h"
 #include "ModelCount.h"
 #include "NumericValue.h"
 #include "Utf8Text.h"
 
 namespace ostrel {
+namespace {
+
+// A whole number below 2^53 with all its digits.
+std::string wholeNumber(double value) {
+    return std::to_string(static_cast<unsigned long long>(value));
+}
+
+} // namespace
 
 std::string ReadError::message() const {
     const UserMessage::Fill where{"line", std::to_string(line)};
@@ -31,6 +40,34 @@ std::string ReadError::message() const {
         return messages::kReadFailed.text({where});
     case Kind::TooFewModels:
         return messages::kTooFewModels.text({{"fewest", std::to_string(ModelCount::kFewest)}});
+    case Kind::NoKValue:
+        return messages::kNoKValue.text({where});
+    case Kind::BadKValue:
+        return messages::kBadKValue.text(
+            {where, quoted, {"most", wholeNumber(Criterion::kLargestCount)}});
+    case Kind::TooManyParameters: {
+        const Penalty p = penalty.value_or(Penalty{});
+        return messages::kTooManyParameters.text({where,
+                                                  {"criterion", p.criterion},
+                                                  {"beyond", std::to_string(p.beyondK)},
+                                                  {"n", wholeNumber(p.sampleSize)},
+                                                  {"k", wholeNumber(p.k)}});
+    }
+    case Kind::UnclosedQuote:
+        return messages::kUnclosedQuote.text({where});
+    case Kind::NoSuchColumn: {
+        std::string names;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i == kListedColumns) {
+                names += ", \u2026";
+                break;
+            }
+            names += i == 0 ? "\"" : ", \"";
+            names += Utf8Text::quotable(columns[i], kQuotedLength);
+            names += '"';
+        }
+        return messages::kNoSuchColumn.text({{"column", field.value_or("")}, {"columns", names}});
+    }
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
@@ -17,18 +18,40 @@ struct ReadError {
         MissingLine, // the file ends before the count of models
         ReadFailed,  // an input/output error
         TooFewModels,
+        NoKValue,          // the line has no K field
+        BadKValue,         // K is not a whole number from 0 to Criterion::kLargestCount
+        TooManyParameters, // the criterion's small-sample correction needs more observations
+        UnclosedQuote,     // a quoted field runs past the end of the line
+        NoSuchColumn,      // a column the header lacks: a usage error
+    };
+
+    // A criterion that cannot take a model's K, and the figures that tell why.
+    struct Penalty {
+        std::string criterion;
+        double sampleSize = 0.0;
+        double k = 0.0;
+        int beyondK = 1; // observations needed beyond K, less one
+
+        bool operator==(const Penalty&) const = default;
     };
 
     Kind kind;
     std::size_t line = 0;
-    // The AIC field as the line holds it, when the line has one.
+    // The field refused as the line holds it (the AIC or K field), when the line has one; for
+    // NoSuchColumn, the column as shown.
     std::optional<std::string> field{};
+    std::optional<Penalty> penalty{};
+    std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
 
-    // Longest stretch of a field quoted in a message, in characters.
+    // Longest stretch of a field quoted in a message, in characters, and most header names
+    // listed in one.
     static constexpr std::size_t kQuotedLength = 40;
+    static constexpr std::size_t kListedColumns = 20;
 
     // A sentence for the user, naming the line where there is one and quoting the field.
     std::string message() const;
+    // Whether the fault lies in the command's options rather than in the data.
+    bool isUsageError() const { return kind == Kind::NoSuchColumn; }
 
     bool operator==(const ReadError&) const = default;
 };

@@ -121,6 +121,15 @@ std::string_view Utf8Text::leading(std::string_view text, std::size_t count) {
     return text.substr(0, pos);
 }
 
+std::string_view Utf8Text::leadingBytes(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && isContinuation(static_cast<unsigned char>(text[end])))
+        --end;
+    return text.substr(0, end);
+}
+
 std::string Utf8Text::quotable(std::string_view bytes, std::size_t count) {
     std::string shown;
     std::size_t pos = 0;

@@ -22,6 +22,10 @@ public:
     // The first `count` code points of valid UTF-8 text, never splitting a character.
     static std::string_view leading(std::string_view text, std::size_t count);
 
+    // The longest start of valid UTF-8 text of at most `bytes` bytes, never splitting a
+    // character.
+    static std::string_view leadingBytes(std::string_view text, std::size_t bytes);
+
     // Any bytes made fit to quote in a message: whatever could act on a terminal or reorder or
     // break the line on screen (control characters, direction marks, line separators) and every
     // invalid byte becomes U+FFFD, and text beyond `count` characters is cut with an ellipsis.

@@ -14,6 +14,8 @@
 namespace ostrel {
 namespace {
 
+// The window's names are cut to 8 characters; so are the report's, whatever the set keeps.
+constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kNameWidth = 20;
 constexpr std::size_t kAicWidth = 25;
 constexpr std::size_t kDifferenceWidth = 25;
@@ -39,9 +41,12 @@ std::string ruleLine() {
     return std::string(50, '=');
 }
 
-std::string headerLine() {
+// The second and third labels name the criterion ranked by: " AIC" and "\u2206AIC", or
+// " AICc" and "\u2206AICc".
+std::string headerLine(const std::string& criterion) {
     OutputBuffer line;
-    for (const char* label : {"Model", " AIC", "\u2206AIC", "weight", "ER"})
+    for (const std::string& label : {std::string("Model"), " " + criterion, "\u2206" + criterion,
+                                     std::string("weight"), std::string("ER")})
         appendFixedCell(line, label, kHeaderLabelWidth);
     return std::string(line.text());
 }
@@ -54,8 +59,8 @@ ReportStamp ReportStamp::now(std::string fileText) {
 }
 
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
-    appendShrinkingCell(text, model.name, kNameWidth);
-    appendShrinkingCell(text, NumberMask::aic(model.aic), kAicWidth);
+    appendShrinkingCell(text, Utf8Text::leading(model.name, kNameLength), kNameWidth);
+    appendShrinkingCell(text, NumberMask::aic(model.criterion), kAicWidth);
     appendShrinkingCell(text, NumberMask::difference(model.deltaAic), kDifferenceWidth);
     appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);
     appendFixedCell(text, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
@@ -73,7 +78,8 @@ void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& st
     // memory running short then leaves the stream untouched.
     const std::string head = "Date: " + stamp.dateText + "  " + stamp.timeText + kLineEnd +
                              "File: " + stamp.fileText + kLineEnd + kLineEnd + ruleLine() +
-                             kLineEnd + headerLine() + kLineEnd + ruleLine() + kLineEnd;
+                             kLineEnd + headerLine(set.criterion().name()) + kLineEnd + ruleLine() +
+                             kLineEnd;
     const std::string tail = ruleLine() + kLineEnd + kLineEnd + kLineEnd + "  " + kCopyrightNotice +
                              kLineEnd + kLineEnd + kLineEnd;
     OrderedRowWriter rows(set, ranking, [](OutputBuffer& text, std::size_t, const TableRow& row) {

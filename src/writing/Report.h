@@ -21,7 +21,8 @@ struct ReportStamp {
 };
 
 // The results report: a dated header and one blank-padded row per model, in file order or the
-// order of a ranking, every line ending in CR LF. `set` must have passed computeStatistics.
+// order of a ranking, every line ending in CR LF. `set` must have passed computeStatistics; the
+// heading and the second column are of the criterion it was computed by.
 class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
@@ -33,7 +34,7 @@ public:
     static std::string build(const ModelSet& set, const ReportStamp& stamp,
                              const Ranking& ranking = {});
 
-    // One model's row, without its line end.
+    // One model's row, without its line end: its name cut to 8 characters and its criterion.
     static std::string row(const ModelEntry& model);
     static void appendRow(OutputBuffer& text, const ModelEntry& model);
 };

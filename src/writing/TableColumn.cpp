@@ -2,6 +2,7 @@
 #include "TableColumn.h"
 
 #include "Statistics.h"
+#include "UserMessage.h"
 
 #include <array>
 #include <cmath>
@@ -26,11 +27,21 @@ constexpr std::array kColumns{
     TableColumn{"model", Shown::Always, "the model's name",
                 [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
                    const CellStyle& style) { style.appendText(out, modelOf(set, row).name); }},
-    TableColumn{"aic", Shown::Always, "its AIC value",
+    TableColumn{"{values}", Shown::Always, "its AIC value (or the values under --label's name)",
                 [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
                    const CellStyle& style) { appendNumber(out, modelOf(set, row).aic, style); }},
+    TableColumn{"k", Shown::WithComputedCriterion, "its number of estimated parameters K",
+                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
+                   const CellStyle& style) { appendNumber(out, modelOf(set, row).k, style); }},
     TableColumn{
-        "delta_aic", Shown::Always, "its AIC minus the smallest AIC",
+        "{criterion}", Shown::WithComputedCriterion,
+        "its value of the criterion C: aicc, bic, qaic or qaicc",
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, modelOf(set, row).criterion, style);
+        }},
+    TableColumn{
+        "delta_{criterion}", Shown::Always,
+        "its AIC (or criterion) minus the smallest: delta_aic, delta_aicc and so on",
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
             appendNumber(out, modelOf(set, row).deltaAic, style);
         }},
@@ -65,11 +76,18 @@ constexpr std::array kColumns{
                 [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle&) {
                     out.append(row.inConfidenceSet ? "true" : "false");
                 }},
+    TableColumn{
+        "relative_likelihood", Shown::Ranked,
+        "exp(-delta/2), the likelihood of the model given the data, relative to the best",
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            // The very expression the weights start from, so it is their double before the sum.
+            appendNumber(out, std::exp(-modelOf(set, row).deltaAic / 2.0), style);
+        }},
 };
 
 } // namespace
 
-bool TableColumn::isShown(const Ranking& ranking) const {
+bool TableColumn::isShown(const Ranking& ranking, const Criterion& criterion) const {
     switch (shown) {
     case Shown::Always:
         return true;
@@ -77,8 +95,22 @@ bool TableColumn::isShown(const Ranking& ranking) const {
         return ranking.isRanked();
     case Shown::WithConfidenceSet:
         return ranking.hasConfidenceSet();
+    case Shown::WithComputedCriterion:
+        return criterion.isComputed();
     }
     return false;
+}
+
+std::string TableColumn::keyFor(const Criterion& criterion) const {
+    const std::string criterionKey = criterion.key();
+    return UserMessage(key).text(
+        {{"criterion", criterionKey}, {"values", criterion.isComputed() ? "aic" : criterionKey}});
+}
+
+std::string TableColumn::helpKey() const {
+    if (shown == Shown::WithComputedCriterion)
+        return UserMessage(key).text({{"criterion", "C"}});
+    return keyFor(Criterion());
 }
 
 std::span<const TableColumn> TableColumn::all() {

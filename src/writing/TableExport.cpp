@@ -5,6 +5,7 @@
 #include "OutputBuffer.h"
 #include "TableColumn.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,11 +51,18 @@ void appendJsonText(OutputBuffer& out, std::string_view text) {
     out.append('"');
 }
 
-std::vector<const TableColumn*> shownColumns(const Ranking& ranking) {
-    std::vector<const TableColumn*> columns;
+// A column of a table and its key there.
+struct ShownColumn {
+    const TableColumn* column;
+    std::string key;
+    const TableColumn* operator->() const { return column; }
+};
+
+std::vector<ShownColumn> shownColumns(const ModelSet& set, const Ranking& ranking) {
+    std::vector<ShownColumn> columns;
     for (const TableColumn& column : TableColumn::all())
-        if (column.isShown(ranking))
-            columns.push_back(&column);
+        if (column.isShown(ranking, set.criterion()))
+            columns.push_back({&column, column.keyFor(set.criterion())});
     return columns;
 }
 
@@ -66,7 +74,7 @@ struct DelimitedForm {
 
 void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
                     const Ranking& ranking) {
-    const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    const std::vector<ShownColumn> columns = shownColumns(set, ranking);
     OrderedRowWriter rows(set, ranking, [&](OutputBuffer& text, std::size_t, const TableRow& row) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
@@ -79,7 +87,7 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
             out << form.separator;
-        out << columns[c]->key;
+        out << columns[c].key;
     }
     out << form.lineEnd;
     rows.write(out);
@@ -87,13 +95,13 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
 
 void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
     static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
-    const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    const std::vector<ShownColumn> columns = shownColumns(set, ranking);
     OrderedRowWriter rows(set, ranking,
                           [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
                               text.append(position == 0 ? "\n  {" : ",\n  {");
                               for (std::size_t c = 0; c < columns.size(); ++c) {
                                   text.append(c > 0 ? ", \"" : "\"");
-                                  text.append(columns[c]->key);
+                                  text.append(columns[c].key);
                                   text.append("\": ");
                                   columns[c]->appendValue(text, set, row, kJsonStyle);
                               }

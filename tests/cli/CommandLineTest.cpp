@@ -106,5 +106,83 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     }
 }
 
+// The criterion options name what they lack or what is wrong with their value.
+TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
+    const std::string criteria = " (use aic, aicc, bic, qaic or qaicc)";
+    const std::string n = "the sample size must be a whole number from 1 to 4503599627370496, not ";
+    const std::string cHat = "c-hat must be a number of at least 1, such as 1.8, not ";
+    const std::string needsN = " needs the sample size n: add --sample-size N";
+    const std::string needsCHat = " needs the overdispersion factor: add --c-hat C (1 for none)";
+    const std::string onlyN = "--sample-size is used only by --criterion aicc, bic and qaicc";
+    const struct {
+        Args args;
+        std::string error;
+    } cases[] = {
+        {{"--criterion", "dic", "m.txt"}, "unknown criterion \"dic\"" + criteria},
+        {{"--criterion", "AICc", "--sample-size", "20", "m.txt"},
+         "unknown criterion \"AICc\"" + criteria},
+        {{"--criterion", "aicc", "m.txt"}, "--criterion aicc" + needsN},
+        {{"--criterion", "bic", "m.txt"}, "--criterion bic" + needsN},
+        {{"--criterion", "qaicc", "--sample-size", "20", "m.txt"}, "--criterion qaicc" + needsCHat},
+        {{"--criterion", "qaic", "m.txt"}, "--criterion qaic" + needsCHat},
+        {{"--criterion", "aicc", "--sample-size", "0", "m.txt"}, n + "\"0\""},
+        {{"--criterion", "aicc", "--sample-size", "20.5", "m.txt"}, n + "\"20.5\""},
+        {{"--criterion", "aicc", "--sample-size", "-3", "m.txt"}, n + "\"-3\""},
+        {{"--criterion", "aicc", "--sample-size", "4503599627370497", "m.txt"},
+         n + "\"4503599627370497\""},
+        {{"--criterion", "qaic", "--c-hat", "0.99", "m.txt"}, cHat + "\"0.99\""},
+        {{"--criterion", "qaic", "--c-hat", "inf", "m.txt"}, cHat + "\"inf\""},
+        {{"--criterion", "qaic", "--c-hat", "nan", "m.txt"}, cHat + "\"nan\""},
+        {{"--sample-size", "20", "m.txt"}, onlyN},
+        {{"--criterion", "qaic", "--c-hat", "2", "--sample-size", "20", "m.txt"}, onlyN},
+        {{"--criterion", "aicc", "--sample-size", "20", "--c-hat", "2", "m.txt"},
+         "--c-hat is used only by --criterion qaic and qaicc"},
+        {{"--criterion", "aicc", "--sample-size", "20", "--label", "BIC", "m.txt"},
+         "--label names values ranked as they are, so it cannot go with --criterion aicc"},
+        {{"--label", "2nd", "m.txt"},
+         "a label is a letter followed by at most 15 letters, digits "
+         "or underscores, such as BIC, not \"2nd\""},
+        {{"--k-column", "3", "m.txt"},
+         "--k-column is used only by --criterion aicc, bic, qaic and qaicc"},
+        {{"--aic-column", "AIC", "m.txt"},
+         "the column \"AIC\" is named, which needs --header; without it give its number"},
+        {{"--aic-column", "0", "--header", "m.txt"},
+         "a column is a number counted from 1 or, with --header, a name, not \"0\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLine, CriterionAndColumns) {
+    std::string error;
+    const auto line = CommandLine::parse({"--criterion", "qaicc", "--sample-size=120", "--c-hat",
+                                          "1.8", "--header", "--name-column", "model",
+                                          "--aic-column", "4", "--k-column", "df", "m.txt"},
+                                         error);
+    ASSERT_TRUE(line) << error;
+    const ColumnLayout layout = line->columns();
+    EXPECT_EQ(layout.criterion.kind(), Criterion::Kind::Qaicc);
+    EXPECT_EQ(layout.criterion.sampleSize(), 120.0);
+    EXPECT_EQ(layout.criterion.observationsBeyondK(), 2); // c-hat > 1 counts as a parameter
+    EXPECT_TRUE(layout.header);
+    EXPECT_EQ(layout.nameColumn, (ColumnChoice{0, "model"}));
+    EXPECT_EQ(layout.aicColumn, (ColumnChoice{4, ""}));
+    EXPECT_EQ(layout.kColumn, (ColumnChoice{0, "df"}));
+
+    // The help lists the columns by the keys of a table, never a mark.
+    const std::string help = CommandLine::usage();
+    EXPECT_EQ(help.find('{'), std::string::npos);
+    EXPECT_NE(help.find("\n  delta_aic "), std::string::npos);
+    EXPECT_NE(help.find("\n  C "), std::string::npos);
+
+    const auto labelled = CommandLine::parse({"--label", "WAIC", "m.txt"}, error);
+    ASSERT_TRUE(labelled) << error;
+    EXPECT_EQ(labelled->columns().criterion.key(), "waic");
+    EXPECT_FALSE(labelled->columns().readsK());
+}
+
 } // namespace
 } // namespace ostrel

@@ -51,8 +51,8 @@ protected:
                      "' EXAMPLE=" + example() + " sh '" + file.string() + "'");
     }
 
-    static std::string example() {
-        return std::string("'") + OSTREL_EXAMPLES_DIR + "/worked-example.txt'";
+    static std::string example(const std::string& name = "worked-example.txt") {
+        return std::string("'") + OSTREL_EXAMPLES_DIR + "/" + name + "'";
     }
 };
 
@@ -89,14 +89,17 @@ TEST_F(ReportCommandEndToEnd, RankedTablesInEveryFormat) {
     const Case cases[] = {
         {"--sort -f tsv",
          "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\trank\t"
-         "cumulative_weight\nA2\t202\t0\t0.6093738418751871\t1\t0\t1\t0.6093738418751872\nA1\t"},
+         "cumulative_weight\trelative_likelihood\nA2\t202\t0\t0.6093738418751871\t1\t0\t1\t"
+         "0.6093738418751872\t1\nA1\t"},
         {"--confidence=0.9 --format csv",
          "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,cumulative_weight,"
-         "in_confidence_set\r\nA2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true\r\nA1,"},
+         "in_confidence_set,relative_likelihood\r\nA2,202,0,0.6093738418751871,1,0,1,"
+         "0.6093738418751872,true,1\r\nA1,"},
         {"-f json --confidence 0.5",
          "[\n  {\"model\": \"A2\", \"aic\": 202, \"delta_aic\": 0, \"weight\": 0.6093738418751871, "
          "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, \"cumulative_weight\": "
-         "0.6093738418751872, \"in_confidence_set\": true},\n  {\"model\": \"A1\", "},
+         "0.6093738418751872, \"in_confidence_set\": true, \"relative_likelihood\": 1},\n  "
+         "{\"model\": \"A1\", "},
         {"-f csv", "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio\r\nA1,204,"},
     };
     for (const Case& c : cases) {
@@ -117,20 +120,147 @@ TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
     EXPECT_EQ(result.out.find("rank"), std::string::npos);
 }
 
-// The help shows a ranked table: it must be what the command really writes.
-TEST_F(ReportCommandEndToEnd, HelpExampleIsTheRealOutput) {
-    const CommandResult table = run("--confidence 0.9 -f tsv " + example() + " | cut -f 1,2,4,7-9");
-    ASSERT_EQ(table.status, 0) << table.err;
-    std::string indented;
-    std::istringstream lines(table.out);
-    for (std::string line; std::getline(lines, line);)
-        indented += "  " + line + "\n";
+// The help shows a ranked table and one ranked by AICc: they must be what the command really
+// writes.
+TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
+    struct Case {
+        std::string arguments;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"--confidence 0.9 -f tsv " + example() + " | cut -f 1,2,4,7-9",
+         "  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9\n"},
+        {"--criterion aicc --sample-size 20 --sort -f tsv " + example("worked-example-k.txt") +
+             " | cut -f 1-6",
+         "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
+         "        worked-example-k.txt | cut -f 1-6\n"},
+    };
     const std::string help = run("--help").out;
-    EXPECT_NE(help.find("  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f "
-                        "1,2,4,7-9\n" +
-                        indented),
+    for (const Case& c : cases) {
+        const CommandResult table = run(c.arguments);
+        ASSERT_EQ(table.status, 0) << table.err;
+        std::string indented;
+        std::istringstream lines(table.out);
+        for (std::string line; std::getline(lines, line);)
+            indented += "  " + line + "\n";
+        EXPECT_NE(help.find(c.shown + indented), std::string::npos) << indented;
+    }
+}
+
+// Ranked by AICc: the columns k and aicc after aic, delta_aicc, and the report's heading. The
+// AICc values are those of exact fractions: 204 + 12/17, 202 + 84/13 and so on.
+TEST_F(ReportCommandEndToEnd, CriterionColumnsAndHeading) {
+    const CommandResult tsv =
+        run("--criterion aicc --sample-size 20 -f tsv " + example("worked-example-k.txt"));
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    EXPECT_TRUE(tsv.out.starts_with("model\taic\tk\taicc\tdelta_aicc\tweight\tevidence_ratio\t"
+                                    "log10_evidence_ratio\n"
+                                    "A1\t204\t2\t204.7058823529412\t0\t"))
+        << tsv.out;
+    EXPECT_NE(tsv.out.find("\nA2\t202\t6\t208.46153846153845\t3.755656108597285\t"),
+              std::string::npos);
+
+    const CommandResult report =
+        run("--criterion aicc --sample-size 20 " + example("worked-example-k.txt"));
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(report.out.find("\r\nModel                AICc               \u2206AICc       "
+                              "        weight              ER                  \r\n"),
               std::string::npos)
-        << indented;
+        << report.out;
+    EXPECT_NE(report.out.find("\r\nA2                +208.4615       3.7557             0.0989"),
+              std::string::npos)
+        << report.out;
+
+    // A label only renames: the figures are the AIC's.
+    const CommandResult labelled = run("--label BIC -f csv " + example());
+    ASSERT_EQ(labelled.status, 0) << labelled.err;
+    EXPECT_TRUE(labelled.out.starts_with(
+        "model,bic,delta_bic,weight,evidence_ratio,log10_evidence_ratio\r\n"
+        "A1,204,2,0.22417610841353866,2.7182818284590455,0.43429448190325176\r\n"))
+        << labelled.out;
+    const CommandResult labelledReport = run("--label BIC " + example());
+    EXPECT_NE(labelledReport.out.find("\r\nModel                BIC                \u2206BIC"),
+              std::string::npos);
+}
+
+// Files as R's write.csv and pandas' to_csv(sep="\t") write them read as they are, and alike:
+// quoted header and row names, an unnamed first column, a comma and doubled quotes in names.
+TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
+    const std::string expected = "model\taic\tk\taicc\n"
+                                 "Phi(sex)p(time)\t210.35\t5\t212.11470588235292\n"
+                                 "Phi(sex)p(.)\t212.1\t3\t212.76666666666665\n"
+                                 "a, b\t215.9\t2\t216.22432432432433\n"
+                                 "say \"hi\"\t211\t4\t212.14285714285714\n";
+    std::string outputs[2];
+    int i = 0;
+    for (const char* fixture : {"r-write-csv.csv", "pandas-to-csv.tsv"}) {
+        const CommandResult result =
+            run("--header --criterion aicc --sample-size 40 -f tsv '" +
+                std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "'");
+        ASSERT_EQ(result.status, 0) << fixture << ": " << result.err;
+        outputs[i++] = result.out;
+        const CommandResult cut =
+            run("--header --criterion aicc --sample-size 40 -f tsv '" +
+                std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "' | cut -f 1-4");
+        EXPECT_EQ(cut.out, expected) << fixture;
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+
+    // Columns by name, and a name the header lacks: a usage error listing the header's names.
+    const std::string r = std::string("'") + OSTREL_CLI_FIXTURES_DIR + "/r-write-csv.csv'";
+    const CommandResult named =
+        run("--header --name-column model --aic-column AIC --k-column K --criterion bic "
+            "--sample-size 40 -f csv " +
+            r);
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("\r\n\"a, b\",215.9,2,"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find("\r\n\"say \"\"hi\"\"\",211,4,"), std::string::npos) << named.out;
+    // A count counts models, after the header.
+    const CommandResult two = run("--header -n 2 -f tsv " + r + " | cut -f 1");
+    EXPECT_EQ(two.out, "model\nPhi(sex)p(time)\nPhi(sex)p(.)\n");
+    const CommandResult missing = run("--header --aic-column AICc " + r);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.out.empty());
+    EXPECT_NE(missing.err.find("r-write-csv.csv: the header has no column \"AICc\"; its columns "
+                               "are \"\", \"model\", \"AIC\", \"K\"."),
+              std::string::npos)
+        << missing.err;
+}
+
+// K and n are refused naming the file and the line; nothing reaches standard output.
+TEST_F(ReportCommandEndToEnd, RefusedParametersExitOne) {
+    struct Case {
+        std::string bytes;
+        std::string arguments;
+        std::string message;
+    };
+    const std::string aicc = "--criterion aicc --sample-size 8";
+    const Case cases[] = {
+        {"A\t1\t2\nB\t2\n", aicc, "m.txt: Line 2 holds no K value. Check the data."},
+        {"A\t1\t2\nB\t2\t\n", aicc, "m.txt: Line 2 holds no K value."},
+        {"A\t1\t2.5\nB\t2\t1\n", aicc, "m.txt: Line 1 holds K \"2.5\": K, the number of"},
+        {"A\t1\t-1\nB\t2\t1\n", aicc, "m.txt: Line 1 holds K \"-1\""},
+        {"A\t1\tNA\nB\t2\t1\n", aicc, "m.txt: Line 1 holds K \"NA\""},
+        {"A\t1\t1\nB\t2\t2\nC\t3\t3\nD\t4\t7\n", aicc,
+         "m.txt: Line 4: AICc needs more observations than K + 1 (n = 8, K = 7).\n"},
+        {"A\t1\t8\nB\t2\t1\n", aicc,
+         "m.txt: Line 1: AICc needs more observations than K + 1 (n = 8, K = 8)."},
+        {"A\t1\t6\nB\t2\t1\n", "--criterion qaicc --sample-size 8 --c-hat 1.2",
+         "m.txt: Line 1: QAICc needs more observations than K + 2 (n = 8, K = 6)."},
+        {"model,AIC,K\n\"A,1,2\nB,2,1\n", "--header " + aicc,
+         "m.txt: Line 2 holds a quoted field that is not closed on the line."},
+        {"model,AIC,K\nA,1,2\nB,2,x\n", "--header " + aicc, "m.txt: Line 3 holds K \"x\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write("m.txt", c.bytes);
+        const CommandResult result = run(c.arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_TRUE(result.out.empty()) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    // n - K - 1 = 1 is enough.
+    const fs::path file = write("m.txt", "A\t1\t6\nB\t2\t1\n");
+    EXPECT_EQ(run(aicc + " '" + file.string() + "'").status, 0);
 }
 
 TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
@@ -190,6 +320,12 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
         {"--confidence=0 " + example(), level + "\"0\""},
         {"--confidence 95% " + example(), level + "\"95%\""},
         {example() + " --confidence", "option --confidence needs a value"},
+        {"--criterion aicc " + example(),
+         "--criterion aicc needs the sample size n: add --sample-size N"},
+        {"--criterion qaic --c-hat 0.5 " + example(),
+         "c-hat must be a number of at least 1, such as 1.8, not \"0.5\""},
+        {"--header --aic-column 5 " + example(),
+         "worked-example.txt: the header has no column 5; its columns are \"A1\", \"204\"."},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.arguments);

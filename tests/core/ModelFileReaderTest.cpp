@@ -3,6 +3,7 @@
 
 #include "FixedThreads.h"
 #include "ScratchFolder.h"
+#include "Statistics.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -157,24 +158,49 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // A file large enough to be read in two halves at once gives the same verdict and the same
 // models as reading it from a stream in one pass, on one thread.
-void expectSameAsOnePass(const fs::path& file) {
+void expectSameAsOnePass(const fs::path& file, const ColumnLayout& columns = {}) {
     ModelSet halves;
-    std::optional<std::string> fast;
+    std::optional<ModelFileReader::Failure> fast;
     {
         const test::FixedThreads twoThreads(2);
-        fast = ModelFileReader::read(file, std::nullopt, halves);
+        fast = ModelFileReader::read(file, std::nullopt, columns, halves);
     }
     ModelSet onePass;
     std::ifstream stream(file, std::ios::binary);
-    const auto slow =
-        ModelFileReader::read(stream, ModelFileReader::displayName(file), std::nullopt, onePass);
-    ASSERT_EQ(fast, slow);
-    if (fast)
+    const auto slow = ModelFileReader::read(stream, ModelFileReader::displayName(file),
+                                            std::nullopt, columns, onePass);
+    ASSERT_EQ(fast.has_value(), slow.has_value());
+    if (fast) {
+        ASSERT_EQ(fast->message, slow->message);
         return;
+    }
     ASSERT_EQ(halves.count(), onePass.count());
+    ASSERT_EQ(halves.hasK(), onePass.hasK());
+    ASSERT_TRUE(computeStatistics(halves, columns.criterion));
+    ASSERT_TRUE(computeStatistics(onePass, columns.criterion));
     for (std::size_t i = 0; i < onePass.count(); ++i) {
         ASSERT_EQ(halves.name(i), onePass.name(i)) << i;
         ASSERT_EQ(halves.aic(i), onePass.aic(i)) << i;
+        ASSERT_EQ(halves.model(i).k, onePass.model(i).k) << i;
+        ASSERT_EQ(halves.model(i).deltaAic, onePass.model(i).deltaAic) << i;
+    }
+}
+
+// Lines with K as a third field are parted and joined alike, a refused K in the middle too.
+TEST_F(ModelFileReaderTest, LinesWithKReadInHalvesAsInOnePass) {
+    ColumnLayout columns;
+    columns.criterion = Criterion(Criterion::Kind::Aicc, 60.0);
+    for (const std::string& middle :
+         {std::string(), std::string("bad\t5\t2.5\n"), std::string("many\t5\t59\n")}) {
+        std::vector<std::string> lines = manyModelLines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string& line = lines[i];
+            const std::size_t end = line.find_first_of("\r\n");
+            line.insert(end, (line.find(',') != std::string::npos ? "," : "\t") +
+                                 std::to_string(i % 50));
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(middleLine(lines)), middle);
+        expectSameAsOnePass(write("models.txt", joined(lines)), columns);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ModelSetReader.h"
 
 #include "CaseName.h"
+#include "Statistics.h"
 #include "StreamLineSource.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -61,12 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"comma in the name", "A,1\t204", "A", "1", 1.0},
                     LineCase{"extra fields ignored", "A1\t204\tnote\t7", "A1", "204", 204.0},
                     LineCase{"blanks before the value", "A1\t  204", "A1", "  204", 204.0},
-                    LineCase{"long name cut", "LongModelName\t1", "LongMode", "1", 1.0},
-                    LineCase{"non-ASCII name cut by characters",
+                    LineCase{"long name kept whole", "Phi(sex)p(time)\t1", "Phi(sex)p(time)", "1",
+                             1.0},
+                    LineCase{"non-ASCII name kept whole",
                              "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4\u00f6\t3",
-                             "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4", "3", 3.0},
-                    LineCase{"emoji never split", "abcdefg\U0001F600z\t3", "abcdefg\U0001F600", "3",
-                             3.0},
+                             "\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4\u00f6", "3", 3.0},
+                    // 255 bytes are kept: the 2-byte character at bytes 255 and 256 is left out.
+                    LineCase{"name cut to 255 bytes", std::string(254, 'a') + "\u00e9z\t3",
+                             std::string(254, 'a'), "3", 3.0},
+                    LineCase{"name of 255 bytes", std::string(255, 'b') + "\t3",
+                             std::string(255, 'b'), "3", 3.0},
                     LineCase{"invalid UTF-8 repaired", "M\xFF\t3", "M\xEF\xBF\xBD", "3", 3.0},
                     LineCase{"empty name", "\t5", "", "5", 5.0},
                     LineCase{"exponent", "X\t2.04e2", "X", "2.04e2", 204.0}),
@@ -283,6 +290,129 @@ TEST(ReadError, MessagesNameTheLine) {
     EXPECT_NE((ReadError{ReadError::Kind::LineTooLong, 9}).message().find("Line 9 "),
               std::string::npos);
 }
+
+} // namespace
+} // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// Files with K, a header, quoted fields or columns of the user's choice: each is read whole
+// and gives its models' names, AIC values and K, or the message that refuses it.
+struct LayoutCase {
+    const char* label;
+    ColumnLayout columns;
+    std::string bytes;
+    std::vector<std::tuple<std::string, double, double>> models;
+    std::string message = ""; // empty when the file is read
+};
+
+ColumnLayout aicc(bool header = false, std::optional<ColumnChoice> name = {},
+                  std::optional<ColumnChoice> aic = {}, std::optional<ColumnChoice> k = {}) {
+    ColumnLayout columns;
+    columns.header = header;
+    columns.nameColumn = std::move(name);
+    columns.aicColumn = std::move(aic);
+    columns.kColumn = std::move(k);
+    columns.criterion = Criterion(Criterion::Kind::Aicc, 10.0);
+    return columns;
+}
+
+class LayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, ReadsTheChosenColumns) {
+    const LayoutCase& c = GetParam();
+    std::istringstream stream(c.bytes);
+    StreamLineSource source(stream);
+    ModelSet set;
+    const std::optional<ReadError> error = ModelSetReader::readAllModels(source, set, c.columns);
+    if (!c.message.empty()) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message(), c.message);
+        return;
+    }
+    ASSERT_FALSE(error) << error->message();
+    ASSERT_EQ(set.count(), c.models.size());
+    ASSERT_TRUE(computeStatistics(set, c.columns.criterion));
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        EXPECT_EQ(set.name(i), std::get<0>(c.models[i])) << i;
+        EXPECT_EQ(set.aic(i), std::get<1>(c.models[i])) << i;
+        EXPECT_EQ(set.model(i).k, std::get<2>(c.models[i])) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LayoutTest,
+    testing::Values(
+        LayoutCase{"k third by tab", aicc(), "A\t1\t2\nB\t2.5\t0\n", {{"A", 1, 2}, {"B", 2.5, 0}}},
+        LayoutCase{"k third by comma", aicc(), "A,1,2\nB,2.5,3.0\n", {{"A", 1, 2}, {"B", 2.5, 3}}},
+        LayoutCase{"k with blanks and a CR",
+                   aicc(),
+                   "A\t1\t 2 \r\nB\t2\t1e0\n",
+                   {{"A", 1, 2}, {"B", 2, 1}}},
+        LayoutCase{"columns by number",
+                   aicc(false, ColumnChoice{3, ""}, ColumnChoice{1, ""}, ColumnChoice{2, ""}),
+                   "1\t2\tA\n2\t3\tB\n",
+                   {{"A", 1, 2}, {"B", 2, 3}}},
+        LayoutCase{"a decimal comma after a tab",
+                   aicc(),
+                   "A\t1,5\t2\nB\t2\t1\n",
+                   {},
+                   "Line 1 holds \"1,5\": write decimal numbers with a point and no thousands "
+                   "separator (1.5)."},
+        LayoutCase{"k of 8 leaves n - K - 1 = 1",
+                   aicc(),
+                   "A\t1\t8\nB\t2\t1\n",
+                   {{"A", 1, 8}, {"B", 2, 1}}},
+        LayoutCase{"k of 9 leaves none",
+                   aicc(),
+                   "A\t1\t1\nB\t2\t9\n",
+                   {},
+                   "Line 2: AICc needs more observations than K + 1 (n = 10, K = 9)."},
+        LayoutCase{"k too large",
+                   aicc(),
+                   "A\t1\t1e300\nB\t2\t1\n",
+                   {},
+                   "Line 1 holds K \"1e300\": K, the number of estimated parameters, must be a "
+                   "whole number from 0 to 4503599627370496."},
+        LayoutCase{"header with row names skips them",
+                   aicc(true),
+                   "\"\",\"model\",\"AIC\",\"K\"\n\"1\",\"a, b\",3,1\n\"2\",\"x \"\"y\"\"\",4,2\n",
+                   {{"a, b", 3, 1}, {"x \"y\"", 4, 2}}},
+        LayoutCase{"header by tab keeps commas and quotes in names",
+                   aicc(true, ColumnChoice{0, "m"}, ColumnChoice{0, "aic"}, ColumnChoice{0, "df"}),
+                   "df\taic\tm\n1\t3\ta, b\n2\t4\t\"t\tab\"\n",
+                   {{"a, b", 3, 1}, {"t\tab", 4, 2}}},
+        LayoutCase{"header names count from 1 by number",
+                   aicc(true, ColumnChoice{1, ""}, ColumnChoice{2, ""}, ColumnChoice{3, ""}),
+                   "\"\",AIC,K\nr1,3,1\nr2,4,2\n",
+                   {{"r1", 3, 1}, {"r2", 4, 2}}},
+        LayoutCase{"quoted numbers",
+                   aicc(true),
+                   "m,a,k\n\"A\",\"3.5\",\"1\"\nB,4,2\n",
+                   {{"A", 3.5, 1}, {"B", 4, 2}}},
+        LayoutCase{"an unclosed quote",
+                   aicc(true),
+                   "m,a,k\n\"A,3,1\nB,4,2\n",
+                   {},
+                   "Line 2 holds a quoted field that is not closed on the line. Check the data."},
+        LayoutCase{"a column the header lacks",
+                   aicc(true, {}, ColumnChoice{0, "AICc"}),
+                   "\"\",\"model\",\"AIC\",\"K\"\n\"1\",\"a\",3,1\n",
+                   {},
+                   "the header has no column \"AICc\"; its columns are \"\", \"model\", \"AIC\", "
+                   "\"K\"."},
+        LayoutCase{"no k column in the header",
+                   aicc(true),
+                   "model,AIC\nA,3\nB,4\n",
+                   {},
+                   "the header has no column 3; its columns are \"model\", \"AIC\"."},
+        LayoutCase{"refusals count the header line",
+                   aicc(true),
+                   "m,a,k\nA,3,1\nB,4\n",
+                   {},
+                   "Line 3 holds no K value. Check the data."}),
+    test::byLabel);
 
 } // namespace
 } // namespace ostrel

@@ -86,7 +86,7 @@ class ReportRowTest : public testing::TestWithParam<RowCase> {};
 TEST_P(ReportRowTest, CellWidthsShrinkWithTheValue) {
     ModelEntry model;
     model.name = GetParam().name;
-    model.aic = GetParam().aic;
+    model.aic = model.criterion = GetParam().aic;
     model.deltaAic = GetParam().delta;
     model.weight = 0.5;
     model.evidenceRatio = 1.0;
@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"eight character name", "LongMode", 1, 0,
                 cell("LongMode", 4) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
+        // Names are cut to 8 characters, as the window shows them, never splitting one.
+        RowCase{"long name cut", "Phi(sex)p(time)", 1, 0,
+                cell("Phi(sex)", 4) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
+                    cell("1.0", 17)},
+        RowCase{"long name outside ASCII cut by characters", "abcdefg\U0001F600z", 1, 0,
+                cell("abcdefg\U0001F600", 4) + cell("+1.0", 17) + cell("0.0", 19) +
+                    cell("0.5", 17) + cell("1.0", 17)},
         RowCase{"empty name", "", 1, 0,
                 cell("", 20) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},

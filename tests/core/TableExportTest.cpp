@@ -68,16 +68,16 @@ TEST(TableExport, RankedWorkedExampleWithItsConfidenceSet) {
     ASSERT_TRUE(computeStatistics(set));
     EXPECT_EQ(written(TableExport::Format::Csv, set, Ranking::byAic(set, 0.9)),
               "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,"
-              "cumulative_weight,in_confidence_set\r\n"
-              "A2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true\r\n"
+              "cumulative_weight,in_confidence_set,relative_likelihood\r\n"
+              "A2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true,1\r\n"
               "A1,204,2,0.22417610841353866,2.7182818284590455,0.43429448190325176,2,"
-              "0.8335499502887258,true\r\n"
+              "0.8335499502887258,true,0.36787944117144233\r\n"
               "B1,206,4,0.08246978148716128,7.38905609893065,0.8685889638065035,3,"
-              "0.9160197317758871,true\r\n"
+              "0.9160197317758871,true,0.1353352832366127\r\n"
               "B2,206,4,0.08246978148716128,7.38905609893065,0.8685889638065035,3,"
-              "0.9984895132630484,true\r\n"
+              "0.9984895132630484,true,0.1353352832366127\r\n"
               "C1,214,12,0.0015104867369516613,403.4287934927351,2.6057668914195107,5,1,"
-              "false\r\n");
+              "false,0.0024787521766663585\r\n");
 }
 
 TEST(TableExport, CsvQuotesNamesThatNeedIt) {
@@ -121,8 +121,9 @@ TEST(TableExport, EveryFormatCarriesTheSameColumns) {
     };
     const Case cases[] = {
         {Ranking(), plain},
-        {Ranking::byAic(set), plain + ",rank,cumulative_weight"},
-        {Ranking::byAic(set, 0.5), plain + ",rank,cumulative_weight,in_confidence_set"},
+        {Ranking::byAic(set), plain + ",rank,cumulative_weight,relative_likelihood"},
+        {Ranking::byAic(set, 0.5),
+         plain + ",rank,cumulative_weight,in_confidence_set,relative_likelihood"},
     };
     for (const Case& c : cases) {
         const std::string csv = written(TableExport::Format::Csv, set, c.ranking);
@@ -152,11 +153,12 @@ TEST(TableExport, JsonRankedRowsCarryBooleans) {
               "[\n"
               "  {\"model\": \"M2\", \"aic\": 1, \"delta_aic\": 0, \"weight\": 0.7310585786300049, "
               "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, "
-              "\"cumulative_weight\": 0.7310585786300049, \"in_confidence_set\": true},\n"
+              "\"cumulative_weight\": 0.7310585786300049, \"in_confidence_set\": true, "
+              "\"relative_likelihood\": 1},\n"
               "  {\"model\": \"M1\", \"aic\": 3, \"delta_aic\": 2, \"weight\": 0.2689414213699951, "
               "\"evidence_ratio\": 2.7182818284590455, \"log10_evidence_ratio\": "
               "0.43429448190325176, \"rank\": 2, \"cumulative_weight\": 1, "
-              "\"in_confidence_set\": false}\n"
+              "\"in_confidence_set\": false, \"relative_likelihood\": 0.36787944117144233}\n"
               "]\n");
 }
 

@@ -40,6 +40,16 @@ TEST(Utf8Text, LeadingCutsWholeCharacters) {
     EXPECT_EQ(Utf8Text::leading("", 8), "");
 }
 
+TEST(Utf8Text, LeadingBytesNeverSplitsACharacter) {
+    EXPECT_EQ(Utf8Text::leadingBytes("LongModelName", 8), "LongMode");
+    // An emoji is 4 bytes: a limit that falls inside it leaves it out whole.
+    for (std::size_t limit : {7u, 8u, 9u, 10u})
+        EXPECT_EQ(Utf8Text::leadingBytes("abcdefg\U0001F600z", limit), "abcdefg") << limit;
+    EXPECT_EQ(Utf8Text::leadingBytes("abcdefg\U0001F600z", 11), "abcdefg\U0001F600");
+    EXPECT_EQ(Utf8Text::leadingBytes("\u00e9\u00e9", 3), "\u00e9");
+    EXPECT_EQ(Utf8Text::leadingBytes("short", 255), "short");
+}
+
 struct RepairCase {
     const char* label;
     std::string bytes;

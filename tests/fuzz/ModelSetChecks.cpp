@@ -18,21 +18,15 @@
 namespace ostrel::fuzz {
 namespace {
 
-constexpr std::size_t kNameLength = 8;
+// The report shows names cut to 8 characters; the set keeps up to 255 bytes.
+constexpr std::size_t kReportNameLength = 8;
+constexpr std::size_t kLongestName = 255;
 constexpr std::size_t kReportLinesBesidesRows = 12;
 constexpr std::size_t kFirstRowLine = 6;
-// A line number, the longest sentence and two quotes of 40 characters of up to 4 bytes each.
-constexpr std::size_t kLongestMessage = 20 + 120 + 2 * 40 * 4;
-constexpr std::string_view kColumnNames[] = {"model",
-                                             "aic",
-                                             "delta_aic",
-                                             "weight",
-                                             "evidence_ratio",
-                                             "log10_evidence_ratio",
-                                             "rank",
-                                             "cumulative_weight",
-                                             "in_confidence_set"};
-constexpr std::size_t kPlainColumns = 6;
+// A line number, the longest sentence and two quotes of 40 characters of up to 4 bytes each;
+// or a header's first 20 names quoted.
+constexpr std::size_t kLongestMessage = 20 + 160 + 2 * 40 * 4;
+constexpr std::size_t kLongestColumnMessage = 80 + 21 * (40 * 4 + 4);
 
 // Code points of strictly valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF),
 // or none when the bytes are not valid UTF-8.
@@ -113,17 +107,18 @@ void compareWithLine(std::string_view name, double aic, std::string_view line) {
     const auto separator = std::find_if(line.begin(), line.end(), isSeparator);
     require(separator != line.end(), "a model was read from a line without a separator");
     if (isAscii(line))
-        require(name == std::string_view(line.begin(), separator).substr(0, kNameLength),
+        require(name == std::string_view(line.begin(), separator).substr(0, kLongestName),
                 "name differs from its field");
     const auto aicEnd = *separator == '\t' ? std::find(separator + 1, line.end(), '\t')
                                            : std::find_if(separator + 1, line.end(), isSeparator);
     checkAicIsTheWholeField(std::string_view(separator + 1, aicEnd), aic);
 }
 
-void checkModel(std::string_view name, double aic) {
-    const std::optional<std::size_t> nameLength = codePoints(name);
-    require(nameLength && *nameLength <= kNameLength, "name is not UTF-8 of at most 8 characters");
-    require(std::none_of(name.begin(), name.end(), isSeparator), "the name holds a separator");
+void checkModel(std::string_view name, double aic, bool quoted) {
+    require(codePoints(name).has_value() && name.size() <= kLongestName,
+            "name is not UTF-8 of at most 255 bytes");
+    require(quoted || std::none_of(name.begin(), name.end(), isSeparator),
+            "an unquoted name holds a separator");
     require(std::isfinite(aic) && std::fabs(aic) <= std::numeric_limits<double>::max() / 2,
             "AIC value out of range was accepted");
     require(!std::signbit(aic) || aic != 0.0, "an AIC value of -0 was kept");
@@ -144,33 +139,46 @@ std::vector<std::string_view> modelLines(const CheckedLineSource& source, bool a
 }
 
 void checkSuccessfulRead(const ModelSet& set, const CheckedLineSource& source,
-                         std::optional<std::size_t> count) {
+                         std::optional<std::size_t> count, const ColumnLayout& columns) {
     require(set.count() >= 2, "fewer than 2 models were accepted");
+    const std::size_t headerLines = columns.header ? 1 : 0;
     if (count)
-        require(set.count() == *count && source.calls() == *count,
+        require(set.count() == *count && source.calls() == *count + headerLines,
                 "not exactly the count was read");
     else
         require(source.lastStatus() == LineSource::Status::End, "reading stopped before the end");
-    const std::vector<std::string_view> lines = modelLines(source, !count);
+    require(set.hasK() == columns.readsK(), "K was read, or not, against the criterion");
+    std::vector<std::string_view> lines = modelLines(source, !count);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headerLines));
     require(lines.size() == set.count(), "models do not match the lines read");
     for (std::size_t i = 0; i < set.count(); ++i) {
-        checkModel(set.name(i), set.aic(i));
-        compareWithLine(set.name(i), set.aic(i), lines[i]);
+        checkModel(set.name(i), set.aic(i), columns.header);
+        // Quoted fields are cut another way; the window's rule is checked by hand.
+        if (!columns.header)
+            compareWithLine(set.name(i), set.aic(i), lines[i]);
     }
 }
 
 void checkRefusal(const ReadError& error, const CheckedLineSource& source,
-                  std::optional<std::size_t> count) {
+                  std::optional<std::size_t> count, const ColumnLayout& columns) {
     const std::string message = error.message();
     require(!message.empty(), "a refusal has no message");
-    require(message.size() <= kLongestMessage, "a message is too long to read");
+    require(message.size() <= (error.kind == ReadError::Kind::NoSuchColumn ? kLongestColumnMessage
+                                                                           : kLongestMessage),
+            "a message is too long to read");
     require(codePoints(message).has_value(), "a message is not valid UTF-8");
     require(std::none_of(message.begin(), message.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
             "a message holds a control character");
     if (error.line > 0)
-        require(message.starts_with("Line " + std::to_string(error.line) + " "),
+        require(message.starts_with("Line " + std::to_string(error.line) + " ") ||
+                    message.starts_with("Line " + std::to_string(error.line) + ": "),
                 "the message does not name the line");
+    require(error.line == 0 || !columns.header || error.kind == ReadError::Kind::UnclosedQuote ||
+                error.line >= 2 || error.kind == ReadError::Kind::MissingLine ||
+                error.kind == ReadError::Kind::LineTooLong ||
+                error.kind == ReadError::Kind::TooFewModels,
+            "the header line was refused as a model");
     const bool atLastLine = error.line == source.calls();
     switch (error.kind) {
     case ReadError::Kind::CommaInAic:
@@ -179,7 +187,22 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
         [[fallthrough]];
     case ReadError::Kind::NoAicValue:
     case ReadError::Kind::AicOutOfRange:
+    case ReadError::Kind::UnclosedQuote:
         require(error.line >= 1 && error.line <= source.calls(), "refused line was never read");
+        break;
+    case ReadError::Kind::NoKValue:
+    case ReadError::Kind::BadKValue:
+        require(columns.readsK() && error.line >= 1 && error.line <= source.calls(),
+                "K refused where none is read");
+        break;
+    case ReadError::Kind::TooManyParameters:
+        require(columns.readsK() && error.penalty &&
+                    !columns.criterion.acceptsParameters(error.penalty->k),
+                "a K refused that leaves observations to spare");
+        break;
+    case ReadError::Kind::NoSuchColumn:
+        require(columns.header && error.line == 0 && source.calls() == 1,
+                "a column found missing but in a header");
         break;
     case ReadError::Kind::LineTooLong:
         require(atLastLine && source.lastStatus() == LineSource::Status::TooLong,
@@ -234,10 +257,10 @@ double decimalValue(std::string_view digits) {
 }
 
 void checkMasks(const ModelEntry& model, bool isBest) {
-    const std::string aic = NumberMask::aic(model.aic);
-    const std::string aicDigits = roundedDigits(std::fabs(model.aic), 4);
+    const std::string aic = NumberMask::aic(model.criterion);
+    const std::string aicDigits = roundedDigits(std::fabs(model.criterion), 4);
     require(aic.substr(1) == aicDigits, "AIC mask is not the AIC rounded half away from zero");
-    require(aic[0] == (model.aic >= 0 ? '+' : '-') || aicDigits == "0.0",
+    require(aic[0] == (model.criterion >= 0 ? '+' : '-') || aicDigits == "0.0",
             "AIC mask has the wrong sign");
     require(NumberMask::difference(model.deltaAic) == roundedDigits(std::fabs(model.deltaAic), 4),
             "difference mask is not the difference rounded half away from zero");
@@ -258,12 +281,24 @@ void checkMasks(const ModelEntry& model, bool isBest) {
         require(ratio == "1.0", "the best model's ratio is not shown as 1.0");
 }
 
-// A row is the name, then each mask in turn after at least one blank, then blanks only.
+// The first `count` characters of valid UTF-8.
+std::string_view leadingCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == count)
+            break;
+    }
+    return text.substr(0, end);
+}
+
+// A row is the name cut to 8 characters, then each mask in turn after at least one blank, then
+// blanks only.
 void checkRow(const ModelEntry& model, std::string_view row) {
-    require(row.starts_with(model.name), "row does not start with the name");
-    std::size_t pos = model.name.size();
+    const std::string_view name = leadingCharacters(model.name, kReportNameLength);
+    require(row.starts_with(name), "row does not start with the name");
+    std::size_t pos = name.size();
     for (const std::string& mask :
-         {NumberMask::aic(model.aic), NumberMask::difference(model.deltaAic),
+         {NumberMask::aic(model.criterion), NumberMask::difference(model.deltaAic),
           NumberMask::weight(model.weight), NumberMask::evidenceRatio(model.evidenceRatio)}) {
         const std::size_t start = row.find_first_not_of(' ', pos);
         require(start > pos && start != std::string_view::npos, "cells are not parted by a blank");
@@ -286,38 +321,75 @@ void requireExact(std::string_view field, double value, const char* what) {
             "a figure is not written as the library writes its shortest form");
 }
 
-std::size_t columnCount(const Ranking& ranking) {
-    return kPlainColumns + (ranking.isRanked() ? 2 : 0) + (ranking.hasConfidenceSet() ? 1 : 0);
+// The table's columns, in order, listed here apart from the program's own table of them.
+std::vector<std::string> columnNames(const ModelSet& set, const Ranking& ranking) {
+    const bool computed = set.criterion().isComputed();
+    const std::string criterion = computed ? "aicc" : "aic";
+    std::vector<std::string> names{"model", "aic"};
+    if (computed) {
+        names.push_back("k");
+        names.push_back(criterion);
+    }
+    for (const char* name : {"weight", "evidence_ratio", "log10_evidence_ratio"})
+        names.push_back(name);
+    names.insert(names.end() - 3, "delta_" + criterion);
+    if (ranking.isRanked()) {
+        names.push_back("rank");
+        names.push_back("cumulative_weight");
+    }
+    if (ranking.hasConfidenceSet())
+        names.push_back("in_confidence_set");
+    if (ranking.isRanked())
+        names.push_back("relative_likelihood");
+    return names;
 }
 
-void requireHeader(const std::vector<std::string_view>& fields, std::size_t columns) {
-    require(fields.size() == columns, "table header has the wrong number of columns");
-    for (std::size_t i = 0; i < columns; ++i)
-        require(fields[i] == kColumnNames[i], "table header names the wrong column");
+void requireHeader(const std::vector<std::string_view>& fields,
+                   const std::vector<std::string>& names) {
+    require(fields.size() == names.size(), "table header has the wrong number of columns");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        require(fields[i] == names[i], "table header names the wrong column");
 }
 
 // The fields of one table row against the figures they stand for.
 void checkFields(const ModelSet& set, const std::vector<std::string_view>& fields,
-                 const TableRow& row, std::size_t columns, std::string_view name) {
-    require(fields.size() == columns, "a table row has the wrong number of fields");
+                 const TableRow& row, const std::vector<std::string>& names,
+                 std::string_view name) {
+    require(fields.size() == names.size(), "a table row has the wrong number of fields");
     const ModelEntry model = set.model(row.index);
-    require(fields[0] == name, "table name differs");
-    requireExact(fields[1], model.aic, "table AIC does not read back");
-    requireExact(fields[2], model.deltaAic, "table difference does not read back");
-    requireExact(fields[3], model.weight, "table weight does not read back");
-    if (std::isinf(model.evidenceRatio))
-        require(fields[4] == "inf", "infinite ratio not written as inf");
-    else
-        requireExact(fields[4], model.evidenceRatio, "table ratio does not read back");
-    requireExact(fields[5], log10EvidenceRatio(model.deltaAic),
-                 "table log10 ratio does not read back");
-    if (columns == kPlainColumns)
-        return;
-    require(fields[6] == std::to_string(row.rank), "table rank differs");
-    requireExact(fields[7], row.cumulativeWeight, "table cumulative weight does not read back");
-    if (columns > 8)
-        require(fields[8] == (row.inConfidenceSet ? "true" : "false"),
-                "table confidence-set mark differs");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& column = names[i];
+        const std::string_view field = fields[i];
+        if (column == "model")
+            require(field == name, "table name differs");
+        else if (column == "aic")
+            requireExact(field, model.aic, "table AIC does not read back");
+        else if (column == "k")
+            requireExact(field, model.k, "table K does not read back");
+        else if (column == "aicc")
+            requireExact(field, model.criterion, "table AICc does not read back");
+        else if (column.starts_with("delta_"))
+            requireExact(field, model.deltaAic, "table difference does not read back");
+        else if (column == "weight")
+            requireExact(field, model.weight, "table weight does not read back");
+        else if (column == "evidence_ratio" && std::isinf(model.evidenceRatio))
+            require(field == "inf", "infinite ratio not written as inf");
+        else if (column == "evidence_ratio")
+            requireExact(field, model.evidenceRatio, "table ratio does not read back");
+        else if (column == "log10_evidence_ratio")
+            requireExact(field, log10EvidenceRatio(model.deltaAic),
+                         "table log10 ratio does not read back");
+        else if (column == "rank")
+            require(field == std::to_string(row.rank), "table rank differs");
+        else if (column == "cumulative_weight")
+            requireExact(field, row.cumulativeWeight, "table cumulative weight does not read back");
+        else if (column == "in_confidence_set")
+            require(field == (row.inConfidenceSet ? "true" : "false"),
+                    "table confidence-set mark differs");
+        else if (column == "relative_likelihood")
+            requireExact(field, std::exp(-model.deltaAic / 2.0),
+                         "table relative likelihood does not read back");
+    }
 }
 
 // Records of RFC 4180 text with CR LF line ends, or none when the text breaks its rules: a
@@ -394,20 +466,44 @@ void checkConfidenceSet(const ModelSet& set, const std::vector<TableRow>& rows,
     std::size_t last = 0;
     while (rows[last].cumulativeWeight < *level)
         ++last;
-    const double lastAic = set.aic(rows[last].index);
+    const double lastValue = set.rankValue(rows[last].index);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        require(rows[i].inConfidenceSet == (i <= last || set.aic(rows[i].index) == lastAic),
+        require(rows[i].inConfidenceSet == (i <= last || set.rankValue(rows[i].index) == lastValue),
                 "the confidence set is wrong");
+}
+
+// A model's AICc against the formula in long double (a 64-bit significand), and its difference
+// from the best's: each within a few roundings of a double, far below what the plain
+// difference of two AICc doubles would lose to the size of the AIC.
+void checkCriterion(const ModelSet& set, const ModelEntry& model, const ModelEntry& best) {
+    const double n = set.criterion().sampleSize();
+    require(model.k >= 0.0 && model.k == std::floor(model.k) && n - model.k - 1.0 > 0.0,
+            "a K the sample size cannot take was ranked");
+    const auto aicc = [n](const ModelEntry& m) {
+        const long double k = m.k;
+        return static_cast<long double>(m.aic) + 2.0L * k * (k + 1.0L) / (n - k - 1.0L);
+    };
+    const long double value = aicc(model);
+    const long double ulp = std::numeric_limits<double>::epsilon();
+    require(std::fabs(model.criterion - value) <= ulp * std::fabs(value),
+            "AICc strays from its formula");
+    const long double difference = value - aicc(best);
+    require(std::fabs(model.deltaAic - difference) <=
+                2.0L * ulp * std::fabs(difference) +
+                    8.0L * std::numeric_limits<long double>::epsilon() *
+                        std::max(std::fabs(value), std::fabs(aicc(best))),
+            "an AICc difference strays from its formula");
 }
 
 } // namespace
 
 void ModelSetChecks::read(const ModelSet& set, const std::optional<ReadError>& error,
-                          const CheckedLineSource& source, std::optional<std::size_t> count) {
+                          const CheckedLineSource& source, std::optional<std::size_t> count,
+                          const ColumnLayout& columns) {
     if (error)
-        checkRefusal(*error, source, count);
+        checkRefusal(*error, source, count, columns);
     else
-        checkSuccessfulRead(set, source, count);
+        checkSuccessfulRead(set, source, count, columns);
 }
 
 void ModelSetChecks::statistics(const ModelSet& set, bool computed) {
@@ -415,18 +511,22 @@ void ModelSetChecks::statistics(const ModelSet& set, bool computed) {
         require(set.bestIndex() == 0 && !set.hasStatistics(),
                 "a best model was named without statistics");
         for (std::size_t i = 0; i < set.count(); ++i)
-            require(set.aic(i) >= kAicSentinel, "an AIC below the sentinel was not found");
+            require(set.hasK() || set.aic(i) >= kAicSentinel,
+                    "an AIC below the sentinel was not found");
         return;
     }
     require(set.bestIndex() >= 1 && set.bestIndex() <= set.count(), "best model out of range");
     const ModelEntry best = set.best();
-    require(set.minAic() == best.aic && best.aic < kAicSentinel, "smallest AIC is not the best's");
+    require(set.minAic() == best.criterion && best.criterion < kAicSentinel,
+            "smallest value is not the best's");
     require(best.deltaAic == 0.0 && best.evidenceRatio == 1.0, "the best model's ratio is not 1");
     double sum = 0.0;
     for (std::size_t i = 0; i < set.count(); ++i) {
         const ModelEntry model = set.model(i);
-        require(model.aic >= best.aic, "a smaller AIC than the best's");
-        require(i + 1 >= set.bestIndex() || model.aic > best.aic, "a tie did not go to the first");
+        require(model.criterion >= best.criterion, "a smaller value than the best's");
+        require(i + 1 >= set.bestIndex() || model.deltaAic > 0.0, "a tie did not go to the first");
+        if (set.hasK())
+            checkCriterion(set, model, best);
         // A -0 would reach the tables as "-0".
         require(!std::signbit(model.deltaAic) && std::isfinite(model.deltaAic),
                 "difference negative, -0 or infinite");
@@ -486,8 +586,8 @@ std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Ranking
             continue;
         }
         const TableRow& above = rows[i - 1];
-        const double aic = set.aic(rows[i].index);
-        const double aboveAic = set.aic(above.index);
+        const double aic = set.rankValue(rows[i].index);
+        const double aboveAic = set.rankValue(above.index);
         require(aboveAic < aic || (aboveAic == aic && above.index < rows[i].index),
                 "rows are not in increasing AIC with ties in file order");
         require(rows[i].rank == (aboveAic == aic ? above.rank : i + 1), "wrong rank");
@@ -500,7 +600,7 @@ std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Ranking
 
 void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv,
                          const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::size_t columns = columnCount(ranking);
+    const std::vector<std::string> columns = columnNames(set, ranking);
     require(tsv.ends_with('\n'), "table does not end with a line end");
     tsv.remove_suffix(1);
     const std::vector<std::string_view> lines = split(tsv, '\n');
@@ -508,14 +608,16 @@ void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv,
     requireHeader(split(lines[0], '\t'), columns);
     for (std::size_t i = 0; i < set.count(); ++i) {
         std::string name(set.name(rows[i].index));
-        std::replace(name.begin(), name.end(), '\r', ' ');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\r' || c == '\t' || c == '\n'; },
+            ' ');
         checkFields(set, split(lines[i + 1], '\t'), rows[i], columns, name);
     }
 }
 
 void ModelSetChecks::csv(const ModelSet& set, std::string_view csv,
                          const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::size_t columns = columnCount(ranking);
+    const std::vector<std::string> columns = columnNames(set, ranking);
     const std::optional<std::vector<std::vector<std::string>>> records = csvRecords(csv);
     require(records.has_value(), "CSV does not follow RFC 4180");
     require(records->size() == set.count() + 1, "CSV has the wrong number of records");

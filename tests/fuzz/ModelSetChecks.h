@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CheckedLineSource.h"
+#include "ColumnLayout.h"
 #include "ModelSet.h"
 #include "Ranking.h"
 #include "ReadError.h"
@@ -20,7 +21,8 @@ class ModelSetChecks {
 public:
     // `count` is the number of models asked for, none when every line was read.
     static void read(const ModelSet& set, const std::optional<ReadError>& error,
-                     const CheckedLineSource& source, std::optional<std::size_t> count);
+                     const CheckedLineSource& source, std::optional<std::size_t> count,
+                     const ColumnLayout& columns);
     static void statistics(const ModelSet& set, bool computed);
     // The rows of file order, and of a ranking with the ranked figures checked.
     static std::vector<TableRow> fileOrder(const ModelSet& set);

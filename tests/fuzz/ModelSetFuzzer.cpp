@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader as a model-set file, once reading every line and once
-// reading a count of models taken from the first byte, then computes the statistics and writes
-// the report and every table, in file order and ranked, checking what each must hold. The bytes
+// reading a count of models taken from the first byte; then as models with K ranked by AICc for
+// an n taken from the second byte, and as a file with a header line and quoted fields, once by
+// AIC and once by AICc. Each time it computes the statistics and writes the report and every
+// table, in file order and ranked, checking what each must hold. The bytes
 // are also read as a file in two halves at once, which must give what one pass gives.
 
 #include "CheckedLineSource.h"
@@ -59,19 +61,20 @@ void writeAndCheck(const ostrel::ModelSet& set, const ostrel::Ranking& ranking,
 
 // `level` is the confidence level of the ranked tables, none for a ranking without a set.
 void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
-                   std::size_t maxLineBytes, std::optional<double> level) {
+                   std::size_t maxLineBytes, std::optional<double> level,
+                   const ostrel::ColumnLayout& columns = {}) {
     std::istringstream stream{std::string(bytes)};
     ostrel::StreamLineSource lines(stream, maxLineBytes);
     CheckedLineSource source(lines, bytes, maxLineBytes);
     ostrel::ModelSet set;
     const std::optional<ostrel::ReadError> error =
-        count ? ostrel::ModelSetReader::readModelSet(source, *count, set)
-              : ostrel::ModelSetReader::readAllModels(source, set);
-    ModelSetChecks::read(set, error, source, count);
+        count ? ostrel::ModelSetReader::readModelSet(source, *count, set, columns)
+              : ostrel::ModelSetReader::readAllModels(source, set, columns);
+    ModelSetChecks::read(set, error, source, count, columns);
     if (error)
         return;
 
-    const bool computed = ostrel::computeStatistics(set);
+    const bool computed = ostrel::computeStatistics(set, columns.criterion);
     ModelSetChecks::statistics(set, computed);
     if (!computed)
         return;
@@ -147,5 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readAndReport(bytes, count, kShortLineLimit, level);
     }
     readInHalves(bytes);
+    // n from 1 to 64, so that K often leaves too few observations, and at times a huge n.
+    ostrel::ColumnLayout aicc;
+    const double n = size > 1 && data[1] == 0xFF ? ostrel::Criterion::kLargestCount
+                                                 : 1.0 + (size > 1 ? data[1] % 64 : 20);
+    aicc.criterion = ostrel::Criterion(ostrel::Criterion::Kind::Aicc, n);
+    readAndReport(bytes, std::nullopt, ostrel::StreamLineSource::kDefaultMaxLineBytes, level, aicc);
+    ostrel::ColumnLayout header;
+    header.header = true;
+    readAndReport(bytes, std::nullopt, ostrel::StreamLineSource::kDefaultMaxLineBytes, level,
+                  header);
+    aicc.header = true;
+    readAndReport(bytes, std::nullopt, ostrel::StreamLineSource::kDefaultMaxLineBytes, level, aicc);
     return 0;
 }

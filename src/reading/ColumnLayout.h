@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Criterion.h"
+#include "FieldLayout.h"
+#include "ReadError.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ostrel {
+
+// A column as the user names it: by its number counted from 1, or by its name in the header.
+struct ColumnChoice {
+    std::size_t number = 0; // 0 when named
+    std::string name;
+
+    bool operator==(const ColumnChoice&) const = default;
+};
+
+// How to read a file's columns: whether its first line is a header, which columns hold the
+// name, the AIC value and K, and the criterion, which decides whether K is read and which K it
+// accepts. Unchosen columns are the first, second and third; with a header whose first column
+// is unnamed (row names from R, an index from pandas) they are the three after it.
+struct ColumnLayout {
+    bool header = false;
+    std::optional<ColumnChoice> nameColumn;
+    std::optional<ColumnChoice> aicColumn;
+    std::optional<ColumnChoice> kColumn;
+    Criterion criterion;
+
+    bool readsK() const { return criterion.isComputed(); }
+
+    // The fields of a file without a header.
+    FieldLayout withoutHeader() const;
+    // The fields of a file with the header line `line`; a column named that the header lacks,
+    // or a number beyond its columns, is refused as a usage error.
+    std::variant<FieldLayout, ReadError> fromHeader(std::string_view line) const;
+};
+
+} // namespace ostrel
