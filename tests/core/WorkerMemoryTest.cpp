@@ -8,6 +8,7 @@
 #include "ModelSetFixture.h"
 #include "Ranking.h"
 #include "ReportCommand.h"
+#include "ReportTime.h"
 #include "ScratchFolder.h"
 #include "Statistics.h"
 #include "TableExport.h"
@@ -51,13 +52,20 @@ TEST(WorkerMemory, TheRankingsSortThrowsToTheCaller) {
     EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
 }
 
-TEST(WorkerMemory, TheRowWritersThrowToTheCaller) {
+// The row writers take every buffer they need on the calling thread before the first byte goes
+// out, so their workers never ask for memory and the output is whole.
+TEST(WorkerMemory, TheRowWritersAskNoMemoryOfTheirWorkers) {
     const ModelSet set = computedSet();
     const test::FixedThreads fourThreads(4);
+    std::ostringstream expected;
+    TableExport::write(expected, TableExport::Format::Tsv, set);
     std::ostringstream out;
-    const test::WorkerAllocationFailure failure;
-    EXPECT_THROW(TableExport::write(out, TableExport::Format::Tsv, set), std::bad_alloc);
-    EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
+    {
+        const test::WorkerAllocationFailure failure;
+        TableExport::write(out, TableExport::Format::Tsv, set);
+        EXPECT_EQ(test::WorkerAllocationFailure::refusals(), 0u);
+    }
+    EXPECT_EQ(out.str(), expected.str());
 }
 
 using WorkerMemoryFileTest = test::ScratchFolder;
@@ -80,16 +88,24 @@ TEST_F(WorkerMemoryFileTest, AFileReadInHalvesIsReadInOnePassInstead) {
 struct CommandCase {
     const char* label;
     std::vector<std::string> options;
+    bool ranked; // the sort's workers need memory of their own; the row writers' do not
 };
 
 class WorkerMemoryCommandTest : public test::ScratchFolder,
                                 public testing::WithParamInterface<CommandCase> {};
 
-TEST_P(WorkerMemoryCommandTest, ReportsTheLackOfMemoryAndExitsOne) {
+// A ranked table needs memory in the sort's workers and fails as any lack of memory does; a
+// table in file order reads the file in one pass instead of halves and comes out whole.
+TEST_P(WorkerMemoryCommandTest, ReportsTheLackOfMemoryOrWritesTheWholeTable) {
     std::vector<std::string> args = GetParam().options;
     args.push_back(write("models.txt", modelFileText()).string());
     const test::FixedThreads fourThreads(4);
+    // One minute for both runs, so that the text report's date lines agree.
+    ReportTime::setClock([] { return std::time_t{1'800'000'000}; });
     std::istringstream in;
+    std::ostringstream expected;
+    std::ostringstream unused;
+    ASSERT_EQ(ReportCommand::run(args, in, expected, unused), 0);
     std::ostringstream out;
     std::ostringstream err;
     int status = 0;
@@ -97,17 +113,26 @@ TEST_P(WorkerMemoryCommandTest, ReportsTheLackOfMemoryAndExitsOne) {
         const test::WorkerAllocationFailure failure;
         status = ReportCommand::run(args, in, out, err);
     }
-    EXPECT_EQ(status, ReportCommand::kDataRefused);
-    EXPECT_EQ(err.str(),
-              "ostrel-report: models.txt: " + messages::kOutOfMemoryWriting.text() + "\n");
+    ReportTime::setClock({});
+    if (GetParam().ranked) {
+        EXPECT_EQ(status, ReportCommand::kDataRefused);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(),
+                  "ostrel-report: models.txt: " + messages::kOutOfMemoryWriting.text() + "\n");
+    } else {
+        EXPECT_EQ(status, 0) << err.str();
+        EXPECT_EQ(out.str(), expected.str());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, WorkerMemoryCommandTest,
-    testing::Values(CommandCase{"sorted", {"--sort"}},
-                    CommandCase{"confidence set in JSON", {"--confidence", "0.95", "-f", "json"}},
-                    CommandCase{"TSV", {"-f", "tsv"}}, CommandCase{"text", {}}),
-    test::byLabel);
+INSTANTIATE_TEST_SUITE_P(Options, WorkerMemoryCommandTest,
+                         testing::Values(CommandCase{"sorted", {"--sort"}, true},
+                                         CommandCase{"confidence set in JSON",
+                                                     {"--confidence", "0.95", "-f", "json"},
+                                                     true},
+                                         CommandCase{"TSV", {"-f", "tsv"}, false},
+                                         CommandCase{"text", {}, false}),
+                         test::byLabel);
 
 } // namespace
 } // namespace ostrel
