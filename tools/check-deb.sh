@@ -133,26 +133,28 @@ echo "== Installed ostrel-report"
 [[ $(wc -l <"$scratch/report.tsv") == 6 ]] || fail "ostrel-report wrote no header and five rows"
 
 echo "== Installed desktop program shows its logo"
-# The About window comes first and gives way four seconds after it opens: look for the logo
-# until it shows, for at most twenty seconds, however slowly the program starts.
+# The About window comes first and gives way four seconds after it opens. The screen is taken
+# every fifth of a second for fifteen seconds, however slowly the program starts, and only then
+# searched for the logo, which takes longer than a look at the screen.
 cat >"$scratch/show.sh" <<'EOF'
 program=$1 logo=$2 shot=$3
 env -u QT_QPA_PLATFORM "$program" &
 pid=$!
-status=1
-deadline=$((SECONDS + 20))
+frames=()
+deadline=$((SECONDS + 15))
 while ((SECONDS < deadline)); do
   kill -0 "$pid" 2>/dev/null || { echo "the program ended early" >&2; wait "$pid"; exit 1; }
-  /usr/bin/import -window root "$shot" || break
-  if python3 tests/packaging/find_logo.py "$shot" "$logo" 2>/dev/null; then
-    status=0
-    break
-  fi
+  frame=$shot.${#frames[@]}.png
+  /usr/bin/import -window root "$frame" && frames+=("$frame")
   sleep 0.2
 done
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-exit "$status"
+for frame in "${frames[@]}"; do
+  cp "$frame" "$shot"
+  python3 tests/packaging/find_logo.py "$frame" "$logo" 2>/dev/null && exit 0
+done
+exit 1
 EOF
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
   bash "$scratch/show.sh" "$install_root/usr/bin/ostrel" \
