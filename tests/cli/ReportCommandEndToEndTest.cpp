@@ -29,6 +29,14 @@ std::string slurp(const fs::path& file) {
     return text.str();
 }
 
+// A file whose data is refused: status 1, nothing on standard output, and the message on
+// standard error naming the file and the line.
+struct RefusedData {
+    std::string bytes;
+    std::string arguments;
+    std::string message;
+};
+
 class ReportCommandEndToEnd : public ostrel::test::ScratchFolder {
 protected:
     CommandResult shell(const std::string& command) {
@@ -49,6 +57,14 @@ protected:
         const fs::path file = write("script.sh", script);
         return shell("cd '" + dir_.string() + "' && REPORT='" + OSTREL_REPORT_BINARY +
                      "' EXAMPLE=" + example() + " sh '" + file.string() + "'");
+    }
+
+    void expectRefused(const RefusedData& c) {
+        const fs::path file = write("m.txt", c.bytes);
+        const CommandResult result = run(c.arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_TRUE(result.out.empty()) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 
     static std::string example(const std::string& name = "worked-example.txt") {
@@ -229,13 +245,8 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
 
 // K and n are refused naming the file and the line; nothing reaches standard output.
 TEST_F(ReportCommandEndToEnd, RefusedParametersExitOne) {
-    struct Case {
-        std::string bytes;
-        std::string arguments;
-        std::string message;
-    };
     const std::string aicc = "--criterion aicc --sample-size 8";
-    const Case cases[] = {
+    const RefusedData cases[] = {
         {"A\t1\t2\nB\t2\n", aicc, "m.txt: Line 2 holds no K value. Check the data."},
         {"A\t1\t2\nB\t2\t\n", aicc, "m.txt: Line 2 holds no K value."},
         {"A\t1\t2.5\nB\t2\t1\n", aicc, "m.txt: Line 1 holds K \"2.5\": K, the number of"},
@@ -251,25 +262,15 @@ TEST_F(ReportCommandEndToEnd, RefusedParametersExitOne) {
          "m.txt: Line 2 holds a quoted field that is not closed on the line."},
         {"model,AIC,K\nA,1,2\nB,2,x\n", "--header " + aicc, "m.txt: Line 3 holds K \"x\""},
     };
-    for (const Case& c : cases) {
-        const fs::path file = write("m.txt", c.bytes);
-        const CommandResult result = run(c.arguments + " '" + file.string() + "'");
-        EXPECT_EQ(result.status, 1) << c.message;
-        EXPECT_TRUE(result.out.empty()) << c.message;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    }
+    for (const RefusedData& c : cases)
+        expectRefused(c);
     // n - K - 1 = 1 is enough.
     const fs::path file = write("m.txt", "A\t1\t6\nB\t2\t1\n");
     EXPECT_EQ(run(aicc + " '" + file.string() + "'").status, 0);
 }
 
 TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
-    struct Case {
-        std::string bytes;
-        std::string arguments;
-        std::string message;
-    };
-    const Case cases[] = {
+    const RefusedData cases[] = {
         {"Model\tAIC\nA\t1\nB\t2\n", "", "m.txt: Line 1 holds no AIC value"},
         {"A\t1\nB\t2\n", "-n 3", "m.txt: Line 3 is missing"},
         {"A\t1\nB\t1e999\n", "", "m.txt: Line 2 holds an AIC value out of range"},
@@ -284,13 +285,8 @@ TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
          "m.txt: Line 2 holds no AIC value (\"202abc\"). Check "
          "the data.\n"},
     };
-    for (const Case& c : cases) {
-        const fs::path file = write("m.txt", c.bytes);
-        const CommandResult result = run(c.arguments + " '" + file.string() + "'");
-        EXPECT_EQ(result.status, 1) << c.message;
-        EXPECT_TRUE(result.out.empty()) << c.message;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    }
+    for (const RefusedData& c : cases)
+        expectRefused(c);
 }
 
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
