@@ -50,14 +50,6 @@ void appendJsonText(OutputBuffer& out, std::string_view text) {
     out.append('"');
 }
 
-std::vector<const TableColumn*> shownColumns(const Ranking& ranking) {
-    std::vector<const TableColumn*> columns;
-    for (const TableColumn& column : TableColumn::all())
-        if (column.isShown(ranking))
-            columns.push_back(&column);
-    return columns;
-}
-
 struct DelimitedForm {
     char separator;
     std::string_view lineEnd;
@@ -66,7 +58,7 @@ struct DelimitedForm {
 
 void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
                     const Ranking& ranking) {
-    const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    const std::vector<const TableColumn*> columns = TableColumn::shownIn(ranking);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
             out << form.separator;
@@ -86,7 +78,7 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
 
 void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
     static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
-    const std::vector<const TableColumn*> columns = shownColumns(ranking);
+    const std::vector<const TableColumn*> columns = TableColumn::shownIn(ranking);
     out << '[';
     OrderedRowWriter::writeRows(out, set, ranking,
                                 [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
