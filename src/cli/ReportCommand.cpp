@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
+#include "LatexTable.h"
+#include "MarkdownTable.h"
 #include "Messages.h"
 #include "ModelFileReader.h"
 #include "ModelSet.h"
@@ -9,6 +11,7 @@
 #include "Report.h"
 #include "Statistics.h"
 #include "TableExport.h"
+#include "WeightChart.h"
 
 #include <array>
 #include <cerrno>
@@ -22,6 +25,8 @@ namespace ostrel {
 namespace {
 
 constexpr const char* kProgram = "ostrel-report";
+// What the weights come from, as the chart's title names it.
+constexpr const char* kCriterion = "AIC";
 
 std::string timeText(const std::tm& when, const char* form) {
     std::array<char, 64> buffer{};
@@ -113,7 +118,9 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     }
     // Every refusal of the data comes before this point: stdout gets nothing from refused data.
     try {
-        const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
+        // The chart is always in ranked order.
+        const bool ranked = line.sort || line.format == CommandLine::Format::Svg;
+        const Ranking ranking = ranked ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
         switch (line.format) {
         case CommandLine::Format::Text:
             Report::write(out, set, stampNow(name), ranking);
@@ -126,6 +133,15 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
             break;
         case CommandLine::Format::Json:
             TableExport::write(out, TableExport::Format::Json, set, ranking);
+            break;
+        case CommandLine::Format::Markdown:
+            MarkdownTable::write(out, set, ranking);
+            break;
+        case CommandLine::Format::Latex:
+            LatexTable::write(out, set, ranking);
+            break;
+        case CommandLine::Format::Svg:
+            WeightChart::write(out, set, ranking, {kCriterion, name});
             break;
         }
     } catch (const std::bad_alloc&) {
