@@ -11,9 +11,10 @@ namespace ostrel {
 namespace {
 
 // LaTeX's special characters, and "<", ">" and "|", which the default font encoding sets as
-// other glyphs. The Greek capital delta and the increment sign (the report's "∆") are not in
-// pdflatex's default fonts: both become the mathematical \Delta.
-constexpr std::array<EscapedText::Replacement, 15> kLatexText{{
+// other glyphs. "[" and "*" at the start of a row would be taken as arguments of the \\ or the
+// rule before it, so they and "]" are braced. The Greek capital delta and the increment sign
+// (the report's "∆") are not in pdflatex's default fonts: both become the mathematical \Delta.
+constexpr std::array<EscapedText::Replacement, 18> kLatexText{{
     {"\\", "\\textbackslash{}"},
     {"#", "\\#"},
     {"$", "\\$"},
@@ -27,6 +28,9 @@ constexpr std::array<EscapedText::Replacement, 15> kLatexText{{
     {"<", "\\textless{}"},
     {">", "\\textgreater{}"},
     {"|", "\\textbar{}"},
+    {"[", "{[}"},
+    {"]", "{]}"},
+    {"*", "{*}"},
     {"\u2206", "$\\Delta$"},
     {"\u0394", "$\\Delta$"},
 }};

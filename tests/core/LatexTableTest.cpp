@@ -71,6 +71,8 @@ TEST(LatexTable, SpecialCharactersInNamesAreEscaped) {
         {"\u0394x", "$\\Delta$x"},
         {"caf\u00e9", "caf\u00e9"},
         {"t\tab", "t ab"},
+        {"[l](u)", "{[}l{]}(u)"},
+        {"*b*", "{*}b{*}"},
     };
     for (const Case& c : cases) {
         ModelSet set = test::namedModelSet({{c.name, 1}, {"M2", 2}});
