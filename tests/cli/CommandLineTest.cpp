@@ -20,6 +20,9 @@ TEST(CommandLine, ParsesCountFormatAndFile) {
         {{"--count", "12", "-f", "tsv", "m.txt"}, 12, CommandLine::Format::Tsv},
         {{"m.txt", "--count=1000000", "--format=json"}, 1000000, CommandLine::Format::Json},
         {{"--format", "text", "m.txt"}, std::nullopt, CommandLine::Format::Text},
+        {{"-f", "markdown", "m.txt"}, std::nullopt, CommandLine::Format::Markdown},
+        {{"--format=latex", "m.txt"}, std::nullopt, CommandLine::Format::Latex},
+        {{"m.txt", "-f", "svg"}, std::nullopt, CommandLine::Format::Svg},
     };
     for (const Case& c : cases) {
         std::string error;
