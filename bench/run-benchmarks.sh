@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the in-process benchmarks; then, in the same run, times ostrel-report -f tsv and
 # --sort -f tsv beside R with data.table (bench/aic-table.R) and awk (bench/aic-table.awk) on a
-# generated file of 10^6 models, and ostrel-report alone on 10^4 to 10^7 models to show how its
-# cost grows. The results go to standard output as markdown tables, ready for the README; the
+# generated file of 10^6 models, and ostrel-report alone on 10^4 to 10^7 models, tables and the
+# weight chart, to show how its cost grows. The results go to standard output as markdown tables, ready for the README; the
 # raw measurements go to standard error.
 #
 # Builds nothing: run `cmake --preset default && cmake --build --preset default` first, or give
@@ -143,7 +143,7 @@ echo "| models | options | wall s | CPU s | peak RSS MiB | ns per model |"
 echo "| ---: | --- | ---: | ---: | ---: | ---: |"
 for count in 10000 100000 1000000 10000000; do
     file=$(models_file "$count")
-    for options in "-f tsv" "--sort -f tsv"; do
+    for options in "-f tsv" "--sort -f tsv" "-f svg"; do
         label="$count models, $options"
         # shellcheck disable=SC2086 # the options are two or three words
         measure "$label" "$report" $options "$file"
