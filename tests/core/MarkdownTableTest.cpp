@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MarkdownTable.h"
 
+#include "LatexTable.h"
 #include "ModelSetFixture.h"
 #include "Ranking.h"
 #include "Statistics.h"
+#include "TableExport.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -139,6 +142,25 @@ TEST(MarkdownTable, NinetyNineModelsLineUp) {
         EXPECT_EQ(cellsOf(line).size(), 9u) << line;
     }
     EXPECT_TRUE(lines.back().starts_with("| long\\|name\u00e9 | +1000000.0 |")) << lines.back();
+}
+
+// The tables for people carry a column for each of the machine tables' columns, so a column
+// added to the one table reaches them all.
+TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
+    ModelSet set = test::modelSet({4, 2, 3});
+    ASSERT_TRUE(computeStatistics(set));
+    for (const Ranking& ranking : {Ranking(), Ranking::byAic(set), Ranking::byAic(set, 0.5)}) {
+        std::ostringstream tsv;
+        TableExport::write(tsv, TableExport::Format::Tsv, set, ranking);
+        const std::string tsvHeader = tsv.str().substr(0, tsv.str().find('\n'));
+        const auto columns =
+            static_cast<std::size_t>(std::count(tsvHeader.begin(), tsvHeader.end(), '\t') + 1);
+        EXPECT_EQ(cellsOf(linesOf(markdown(set, ranking))[0]).size(), columns) << tsvHeader;
+        std::ostringstream latex;
+        LatexTable::write(latex, set, ranking);
+        const std::string spec = latex.str().substr(0, latex.str().find('\n'));
+        EXPECT_EQ(spec.size() - std::string("\\begin{tabular}{}").size(), columns) << spec;
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader as a model-set file, once reading every line and once
 // reading a count of models taken from the first byte, then computes the statistics and writes
-// the report and every table, in file order and ranked, checking what each must hold.
+// the report and every table, in file order and ranked, and the chart, checking what each must
+// hold.
 
 #include "CheckedLineSource.h"
+#include "LatexTable.h"
+#include "MarkdownTable.h"
 #include "ModelSetChecks.h"
 #include "ModelSetReader.h"
 #include "Ranking.h"
@@ -11,6 +14,7 @@
 #include "Statistics.h"
 #include "StreamLineSource.h"
 #include "TableExport.h"
+#include "WeightChart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +51,12 @@ void writeAndCheck(const ostrel::ModelSet& set, const ostrel::Ranking& ranking,
     ModelSetChecks::tsv(set, written(Format::Tsv, set, ranking), rows, ranking);
     ModelSetChecks::csv(set, written(Format::Csv, set, ranking), rows, ranking);
     ModelSetChecks::json(set, written(Format::Json, set, ranking));
+    std::ostringstream markdown;
+    ostrel::MarkdownTable::write(markdown, set, ranking);
+    ModelSetChecks::markdown(set, markdown.str(), rows, ranking);
+    std::ostringstream latex;
+    ostrel::LatexTable::write(latex, set, ranking);
+    ModelSetChecks::latex(set, latex.str(), ranking);
 }
 
 // `level` is the confidence level of the ranked tables, none for a ranking without a set.
@@ -74,6 +84,9 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
     const ostrel::Ranking ranked = ostrel::Ranking::byAic(set, level);
     const std::vector<ostrel::TableRow> rankedRows = ModelSetChecks::ranking(set, ranked, level);
     writeAndCheck(set, ranked, rankedRows);
+    std::ostringstream chart;
+    ostrel::WeightChart::write(chart, set, ranked, {"AIC", "fuzz.txt"});
+    ModelSetChecks::chart(set, chart.str());
 }
 
 } // namespace
