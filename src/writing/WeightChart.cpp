@@ -37,8 +37,10 @@ constexpr double kLegendLineHeight = 18.0;
 // A generous mean advance of a 12 px sans-serif character: labels are placed by an estimate of
 // their width, since the viewer picks the font.
 constexpr double kCharWidth = 7.5;
-// Longer names are cut beside their bar; the bar's tooltip holds the whole name.
+// Longer names are cut beside their bar; the bar's tooltip holds the whole name. Room for
+// shorter names than kShortestLabel keeps the bars off the edge.
 constexpr std::size_t kLongestLabel = 24;
+constexpr std::size_t kShortestLabel = 5;
 // Right of the plot, for the weight written at the end of the longest bar.
 constexpr double kValueRoom = 56.0;
 
@@ -196,7 +198,7 @@ void WeightChart::paint(OutputBuffer& svg) const {
 }
 
 double WeightChart::labelWidth() const {
-    std::size_t longest = Utf8Text::length(restLabel());
+    std::size_t longest = std::max(kShortestLabel, Utf8Text::length(restLabel()));
     for (const TableRow& row : content_.drawn)
         longest = std::max(longest, Utf8Text::length(cutName(row.model.name)));
     return static_cast<double>(longest) * kCharWidth;
