@@ -9,8 +9,13 @@ right after a comment naming the command, as in
     <!-- drawn by: ostrel-report -f svg examples/worked-example.txt -->
     ![The weights](docs/worked-example-weights.svg)
 
-and the image file must be byte for byte what the command writes. Commands run from
-the README's folder with the given binary in place of "ostrel-report".
+and the image file must be byte for byte what the command writes. Output shown as
+Markdown of the README itself, a table say, follows a comment in the same way,
+
+    <!-- written by: ostrel-report -f markdown examples/worked-example.txt -->
+
+and runs up to the next empty line. Commands run from the README's folder with the
+given binary in place of "ostrel-report".
 
 Usage: check-readme-examples.py [--update] README OSTREL_REPORT
 Exits 1 and shows every example whose output differs, 0 when all agree. With
@@ -24,6 +29,7 @@ from pathlib import Path
 
 EXAMPLE = re.compile(r"```sh\n\$ ostrel-report ([^\n]*)\n(.*?)```", re.S)
 PICTURE = re.compile(r"<!-- drawn by: ostrel-report ([^\n]*?) -->\n!\[[^\]]*\]\(([^)\s]+)\)")
+INLINE = re.compile(r"<!-- written by: ostrel-report ([^\n]*?) -->\n(.*?\n)\n", re.S)
 
 
 def run(binary: str, arguments: str, folder: Path) -> subprocess.CompletedProcess:
@@ -38,7 +44,7 @@ def main() -> int:
         args = args[1:]
     readme, binary = Path(args[0]), str(Path(args[1]).resolve())
     text = readme.read_text(encoding="utf-8")
-    examples = EXAMPLE.findall(text)
+    examples = EXAMPLE.findall(text) + INLINE.findall(text)
     pictures = PICTURE.findall(text)
     if not examples:
         print(f"{readme}: no ostrel-report example found")
