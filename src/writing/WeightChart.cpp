@@ -24,6 +24,8 @@ constexpr std::string_view kBestColour = "#800002";
 constexpr std::string_view kOtherColour = "#3d67a8";
 constexpr std::string_view kCumulativeColour = "#17306a";
 constexpr std::string_view kSetColour = "#fff8cc";
+constexpr std::string_view kSetEdgeColour = "#c8b560";
+constexpr std::string_view kPaperColour = "#ffffff";
 constexpr std::string_view kGridColour = "#d0d0d0";
 constexpr std::string_view kNoteColour = "#555555";
 constexpr std::string_view kInkColour = "#222222";
@@ -183,7 +185,7 @@ void WeightChart::paint(OutputBuffer& svg) const {
                coordinate(height) + "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"" +
                std::string(kInkColour) + "\">\n");
     element(svg, "title", titleText());
-    rect(svg, 0.0, 0.0, kWidth, height, "#ffffff", "");
+    rect(svg, 0.0, 0.0, kWidth, height, kPaperColour, "");
     paintHeader(svg);
     paintConfidenceSet(svg);
     paintWeightScale(svg);
@@ -292,11 +294,11 @@ void WeightChart::paintBar(OutputBuffer& svg, std::size_t row, std::string_view 
     rect(svg, plotLeft_, barTop, end - plotLeft_, kBarHeight, fill, more);
     if (cut) {
         const double gap = end - 16.0;
-        svg.append("<polygon fill=\"#ffffff\" points=\"" + coordinate(gap) + "," +
-                   coordinate(barTop + kBarHeight + 1.0) + " " + coordinate(gap + 4.0) + "," +
-                   coordinate(barTop - 1.0) + " " + coordinate(gap + 9.0) + "," +
-                   coordinate(barTop - 1.0) + " " + coordinate(gap + 5.0) + "," +
-                   coordinate(barTop + kBarHeight + 1.0) + "\"/>\n");
+        svg.append("<polygon fill=\"" + std::string(kPaperColour) + "\" points=\"" +
+                   coordinate(gap) + "," + coordinate(barTop + kBarHeight + 1.0) + " " +
+                   coordinate(gap + 4.0) + "," + coordinate(barTop - 1.0) + " " +
+                   coordinate(gap + 9.0) + "," + coordinate(barTop - 1.0) + " " +
+                   coordinate(gap + 5.0) + "," + coordinate(barTop + kBarHeight + 1.0) + "\"/>\n");
     }
     text(svg, plotLeft_ - 6.0, top + 14.0, label, " text-anchor=\"end\"");
     text(svg, end + 6.0, top + 14.0, NumberMask::weight(weight), "");
@@ -388,7 +390,8 @@ void WeightChart::paintLegendKey(OutputBuffer& svg, Key key, double x, double y)
         rect(svg, x, y - 6.0, 16.0, 12.0, kOtherColour, "");
         break;
     case Key::ConfidenceSet:
-        rect(svg, x, y - 6.0, 16.0, 12.0, kSetColour, " stroke=\"#c8b560\"");
+        rect(svg, x, y - 6.0, 16.0, 12.0, kSetColour,
+             " stroke=\"" + std::string(kSetEdgeColour) + "\"");
         break;
     }
 }
