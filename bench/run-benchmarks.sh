@@ -3,8 +3,9 @@
 # Runs the in-process benchmarks; then, in the same run, times ostrel-report -f tsv and
 # --sort -f tsv beside R with data.table (bench/aic-table.R) and awk (bench/aic-table.awk) on a
 # generated file of 10^6 models, and ostrel-report alone on 10^4 to 10^7 models, tables and the
-# weight chart, to show how its cost grows. The results go to standard output as markdown tables, ready for the README; the
-# raw measurements go to standard error.
+# weight chart, to show how its cost grows. The results go to standard output as markdown
+# tables, ready for docs/PERFORMANCE.md, with whether R took at least 3 times as long as
+# ostrel-report in both modes; the raw measurements go to standard error.
 #
 # Builds nothing: run `cmake --preset default && cmake --build --preset default` first, or give
 # another build folder as the only argument. Needs GNU time as /usr/bin/time (Debian package
@@ -136,6 +137,13 @@ print_row "$sorted" "$sorted"
 print_row "$r_plain" "$plain"
 print_row "$r_sorted" "$sorted"
 print_row "$awk_plain" "$plain"
+echo
+awk -v plain="${best_wall[$plain]}" -v sorted="${best_wall[$sorted]}" \
+    -v r_plain="${best_wall[$r_plain]}" -v r_sorted="${best_wall[$r_sorted]}" 'BEGIN {
+        printf "R with data.table over ostrel-report: %.2f in file order, %.2f sorted; ",
+            r_plain / plain, r_sorted / sorted
+        printf "the goal of at least 3 in both is %s\n",
+            (r_plain >= 3 * plain && r_sorted >= 3 * sorted) ? "met" : "not met" }'
 
 echo
 echo "== ostrel-report on 10^4 to 10^7 models (best of $runs runs; peak RSS is the largest)"

@@ -4,7 +4,6 @@
 #include "NumericValue.h"
 #include "Utf8Text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -39,28 +38,6 @@ std::size_t findSeparator(std::string_view text) {
     return std::string_view::npos;
 }
 
-// Most lines are a name of ASCII characters, a tab and a plain decimal, and nothing else: those
-// are read in one pass, to what the general rules below give them; any other line is left to
-// those rules.
-bool readPlainLine(std::string_view line, ModelSetReader::ParsedLine& entry) {
-    std::size_t tab = 0;
-    for (; tab < line.size() && line[tab] != '\t'; ++tab) {
-        const auto c = static_cast<unsigned char>(line[tab]);
-        if (c >= 0x80 || c == ',')
-            return false;
-    }
-    if (tab == line.size())
-        return false;
-    const std::string_view aicField = line.substr(tab + 1);
-    const std::optional<double> aic = plainDecimal(aicField);
-    if (!aic)
-        return false;
-    entry.name = line.substr(0, std::min(tab, ModelSetReader::kNameLength));
-    entry.aicText = aicField;
-    entry.aic = *aic + 0.0;
-    return true;
-}
-
 // Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set) {
@@ -74,8 +51,6 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
 
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
                                                    ParsedLine& entry) {
-    if (readPlainLine(line, entry))
-        return std::nullopt;
     // Most files are plain ASCII, which needs no repair and no copy.
     const bool ascii = Utf8Text::isAscii(line);
     std::string_view text = line;

@@ -2,9 +2,7 @@
 #include "NumericValue.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -81,10 +79,6 @@ NumberScan scanPrefix(std::string_view text, std::size_t& end) {
     }
 
     const std::string_view number = text.substr(start, end - start);
-    if (end == mantissaEnd) {
-        if (const std::optional<double> value = plainDecimal(number))
-            return {NumberScan::Kind::Number, negative ? -*value : *value};
-    }
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
                                            std::chars_format::general);
@@ -159,37 +153,6 @@ std::optional<std::string> pointForm(std::string_view text) {
     if (scanWholeNumber(number).kind != NumberScan::Kind::Number)
         return std::nullopt;
     return number;
-}
-
-// With at most 15 digits the number without its point is a whole number below 2^53, and 10 to a
-// power up to 15 is a double too, so both are exact and the one correctly rounded division gives
-// the nearest double to their quotient, which is the number.
-std::optional<double> plainDecimal(std::string_view text) {
-    constexpr std::size_t kMostDigits = 15;
-    static constexpr std::array<double, kMostDigits + 1> kPowersOfTen = {
-        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = text.starts_with('-');
-    const std::string_view number = text.substr(negative ? 1 : 0);
-    // One test a character in the common case, a digit; the point and anything else are the
-    // rare branch. Too many digits wrap `whole` around, harmlessly: they are refused below.
-    std::uint64_t whole = 0;
-    std::size_t point = std::string_view::npos;
-    for (std::size_t i = 0; i < number.size(); ++i) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(number[i]) - '0');
-        if (digit > 9) {
-            if (number[i] != '.' || point != std::string_view::npos)
-                return std::nullopt;
-            point = i;
-            continue;
-        }
-        whole = whole * 10 + digit;
-    }
-    const std::size_t digits = number.size() - (point == std::string_view::npos ? 0 : 1);
-    if (digits == 0 || digits > kMostDigits)
-        return std::nullopt;
-    const std::size_t decimals = point == std::string_view::npos ? 0 : number.size() - point - 1;
-    const double value = static_cast<double>(whole) / kPowersOfTen[decimals];
-    return negative ? -value : value;
 }
 
 NumberScan scanNumber(std::string_view text) {

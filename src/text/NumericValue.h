@@ -23,12 +23,6 @@ NumberScan scanNumber(std::string_view text);
 // so "202abc", "1 204.5" and "0x10" are no numbers rather than 202, 1 and 0.
 NumberScan scanWholeNumber(std::string_view text);
 
-// `text` read when it is nothing but an optional "-" and at most 15 digits with an optional
-// point ("-204.5", "1028.3733", "5."): the form AIC values are mostly written in, which is read
-// exactly without the library's general converter. Nothing for any other text, which
-// scanWholeNumber reads (or refuses) to the same value.
-std::optional<double> plainDecimal(std::string_view text);
-
 // A number written with a decimal comma or with thousands separators ("204,5", "1,204.5",
 // "1.204,5", "1,204,567") rewritten with a point and no separator, so that scanWholeNumber reads
 // it; none when the text is no such number or could mean either ("1,204" is 1.204 or 1204).

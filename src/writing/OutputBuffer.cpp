@@ -26,11 +26,6 @@ void OutputBuffer::append(std::size_t count, char c) {
     used_ += count;
 }
 
-void OutputBuffer::appendWhole(std::size_t value) {
-    char* start = room(ShortestNumber::kMostBytes);
-    used_ += static_cast<std::size_t>(ShortestNumber::writeWhole(start, value) - start);
-}
-
 void OutputBuffer::flush() {
     if (out_ == nullptr)
         return;

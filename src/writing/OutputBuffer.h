@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ShortestNumber.h"
-
+#include <charconv>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -44,12 +43,10 @@ public:
             *out++ = map(c);
         used_ += text.size();
     }
-    // The shortest text that reads back as the same double. Inline: a table writes millions.
-    void appendShortest(double value) {
-        char* start = room(ShortestNumber::kMostBytes);
-        used_ += static_cast<std::size_t>(ShortestNumber::write(start, value) - start);
-    }
-    void appendWhole(std::size_t value);
+    // The shortest text that reads back as the same double, as std::to_chars writes it. Inline:
+    // a table writes millions.
+    void appendShortest(double value) { appendNumber(value); }
+    void appendWhole(std::size_t value) { appendNumber(value); }
 
     // What is held and not yet flushed.
     std::string_view text() const { return {block_.get(), used_}; }
@@ -59,8 +56,16 @@ public:
 private:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     static constexpr std::size_t kShortText = 4;
+    // More than the longest number written: a shortest double takes at most 24 characters
+    // ("-2.2250738585072014e-308"), a whole number at most 20.
+    static constexpr std::size_t kMostNumberBytes = 32;
 
     void appendLong(std::string_view text);
+    template <typename Number> void appendNumber(Number value) {
+        char* start = room(kMostNumberBytes);
+        const char* end = std::to_chars(start, start + kMostNumberBytes, value).ptr;
+        used_ += static_cast<std::size_t>(end - start);
+    }
 
     // At least `bytes` free bytes at the end of the block: flushing first when bound to a
     // stream, growing the block when not.

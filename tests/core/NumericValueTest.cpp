@@ -3,7 +3,6 @@
 
 #include "CaseName.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -124,9 +123,7 @@ TEST(NumericValue, PlainDecimalsReadExactlyAsTheNearestDouble) {
     EXPECT_EQ(numericValue("-0.0001"), -0.0001);
 }
 
-// Every place of the point in digit strings of 1 to 17 digits, on both sides of the 15 digits a
-// whole number below 2^53 always holds, each read as the library reads it, by the general scan
-// and, up to 15 digits, by the plain one.
+// Every place of the point in digit strings of 1 to 17 digits, each read as the library reads it.
 TEST(NumericValue, DecimalsWithoutExponentReadAsTheLibraryReadsThem) {
     std::mt19937_64 random(20261213);
     std::vector<std::string> texts = {"999999999999999",
@@ -158,26 +155,7 @@ TEST(NumericValue, DecimalsWithoutExponentReadAsTheLibraryReadsThem) {
         EXPECT_EQ(scan.kind, NumberScan::Kind::Number) << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(scan.value), std::bit_cast<std::uint64_t>(expected))
             << text;
-        const std::optional<double> plain = plainDecimal(text);
-        const auto digits =
-            std::count_if(text.begin(), text.end(), [](char c) { return c != '.' && c != '-'; });
-        ASSERT_EQ(plain.has_value(), digits <= 15) << text;
-        if (plain) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(*plain), std::bit_cast<std::uint64_t>(expected))
-                << text;
-        }
     }
-}
-
-// Anything but a bare "-", digits and one point is left to the general scan.
-TEST(NumericValue, PlainDecimalsAreOnlyDigitsWithOnePointAndALeadingMinus) {
-    for (const char* text : {"", "-", ".", "-.", "+1", "1e5", " 1", "1 ", "1\r", "1.2.3", "--1",
-                             "1-", "0x1", "1,5", "1234567890123456", "inf"})
-        EXPECT_FALSE(plainDecimal(text).has_value()) << '"' << text << '"';
-    EXPECT_EQ(plainDecimal("5."), 5.0);
-    EXPECT_EQ(plainDecimal(".5"), 0.5);
-    EXPECT_EQ(plainDecimal("-204.5"), -204.5);
-    EXPECT_EQ(plainDecimal("123456789012345"), 123456789012345.0);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "FuzzCheck.h"
 #include "JsonChecker.h"
 #include "NumberMask.h"
-#include "ShortestNumber.h"
 #include "Statistics.h"
 
 #include <algorithm>
@@ -274,15 +273,15 @@ void checkRow(const ModelEntry& model, std::string_view row) {
     require(row.find_first_not_of(' ', pos) == std::string_view::npos, "row ends in more text");
 }
 
-// A number of the table read back: the shortest form must give the very same double.
-// A figure reads back as its double, and is written byte for byte as the library's shortest
-// form has it, which the program's own faster conversion must match.
+// A figure of the table reads back as its double, and is written byte for byte as the library's
+// shortest form has it.
 void requireExact(std::string_view field, double value, const char* what) {
     double read = 0.0;
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), read);
     require(ec == std::errc() && end == field.data() + field.size() && read == value, what);
-    std::array<char, ShortestNumber::kMostBytes> library{};
-    const char* libraryEnd = ShortestNumber::writeByLibrary(library.data(), value);
+    std::array<char, 32> library{};
+    const char* libraryEnd =
+        std::to_chars(library.data(), library.data() + library.size(), value).ptr;
     require(field == std::string_view(library.data(), libraryEnd),
             "a figure is not written as the library writes its shortest form");
 }
