@@ -192,15 +192,21 @@ TEST_F(ModelFileReaderTest, LinesWithKReadInHalvesAsInOnePass) {
     columns.criterion = Criterion(Criterion::Kind::Aicc, 60.0);
     for (const std::string& middle :
          {std::string(), std::string("bad\t5\t2.5\n"), std::string("many\t5\t59\n")}) {
-        std::vector<std::string> lines = manyModelLines();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::string& line = lines[i];
+        const ManyLines& many = manyModelLines();
+        const std::size_t middleAt = middleLine(many);
+        std::string text;
+        for (std::size_t i = 0; i < many.starts.size(); ++i) {
+            const std::size_t next =
+                i + 1 < many.starts.size() ? many.starts[i + 1] : many.text.size();
+            std::string line = many.text.substr(many.starts[i], next - many.starts[i]);
             const std::size_t end = line.find_first_of("\r\n");
             line.insert(end, (line.find(',') != std::string::npos ? "," : "\t") +
                                  std::to_string(i % 50));
+            if (i == middleAt)
+                text += middle;
+            text += line;
         }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(middleLine(lines)), middle);
-        expectSameAsOnePass(write("models.txt", joined(lines)), columns);
+        expectSameAsOnePass(write("models.txt", text), columns);
     }
 }
 
