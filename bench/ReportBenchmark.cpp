@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report's in-process cost: reading a model-set file from memory, the statistics and the
-// report text, and the report builder on its own.
+// report text, and the report builder on its own; and the weight chart of a large set.
 
 #include "ModelSet.h"
 #include "ModelSetReader.h"
+#include "Ranking.h"
 #include "Report.h"
 #include "Statistics.h"
 #include "StreamLineSource.h"
+#include "WeightChart.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -77,5 +79,24 @@ void buildReport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(buildReport)->Arg(99)->Unit(benchmark::kMicrosecond);
+
+// The chart from a computed set: the ranking, which sorts every model, and the chart of the best
+// 99 and the rest. The goal is well under a second for 10^6 models.
+void weightChart(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::optional<ostrel::ModelSet> set = readAndCompute(modelSetText(count), count);
+    if (!set) {
+        state.SkipWithError("the generated model set was refused");
+        return;
+    }
+    for (auto _ : state) {
+        std::ostringstream svg;
+        ostrel::WeightChart::write(svg, *set, ostrel::Ranking::byAic(*set, 0.95),
+                                   {set->criterion().name(), "models.txt"});
+        benchmark::DoNotOptimize(svg.str().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(weightChart)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,10 +3,10 @@
 # Runs the in-process benchmarks; then, in the same run, times ostrel-report -f tsv and
 # --sort -f tsv beside R with data.table (bench/aic-table.R) and awk (bench/aic-table.awk) on a
 # generated file of 10^6 models, -f tsv against --criterion aicc -f tsv on 10^6 models with K,
-# and ostrel-report alone on 10^4 to 10^7 models to show how its cost grows. The results go to
-# standard output as markdown tables, ready for docs/PERFORMANCE.md, with whether R took at
-# least 3 times as long as ostrel-report in both modes; the raw measurements go to standard
-# error.
+# and ostrel-report alone on 10^4 to 10^7 models, tables and the weight chart, to show how its
+# cost grows. The results go to standard output as markdown tables, ready for
+# docs/PERFORMANCE.md, with whether R took at least 3 times as long as ostrel-report in both
+# modes; the raw measurements go to standard error.
 #
 # Builds nothing: run `cmake --preset default && cmake --build --preset default` first, or give
 # another build folder as the only argument. Needs GNU time as /usr/bin/time (Debian package
@@ -166,7 +166,7 @@ echo "| models | options | wall s | CPU s | peak RSS MiB | ns per model |"
 echo "| ---: | --- | ---: | ---: | ---: | ---: |"
 for count in 10000 100000 1000000 10000000; do
     file=$(models_file "$count")
-    for options in "-f tsv" "--sort -f tsv"; do
+    for options in "-f tsv" "--sort -f tsv" "-f svg"; do
         label="$count models, $options"
         # shellcheck disable=SC2086 # the options are two or three words
         measure "$label" "$report" $options "$file"

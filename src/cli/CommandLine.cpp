@@ -83,15 +83,22 @@ bool setColumn(std::optional<ColumnChoice>& column, const std::string& value, st
     return column.has_value();
 }
 
+struct FormatName {
+    std::string_view name;
+    CommandLine::Format format;
+};
+
+constexpr FormatName kFormats[] = {
+    {"text", CommandLine::Format::Text},         {"tsv", CommandLine::Format::Tsv},
+    {"csv", CommandLine::Format::Csv},           {"json", CommandLine::Format::Json},
+    {"markdown", CommandLine::Format::Markdown}, {"latex", CommandLine::Format::Latex},
+    {"svg", CommandLine::Format::Svg},
+};
+
 std::optional<CommandLine::Format> parseFormat(const std::string& text) {
-    if (text == "text")
-        return CommandLine::Format::Text;
-    if (text == "tsv")
-        return CommandLine::Format::Tsv;
-    if (text == "csv")
-        return CommandLine::Format::Csv;
-    if (text == "json")
-        return CommandLine::Format::Json;
+    for (const FormatName& format : kFormats)
+        if (format.name == text)
+            return format.format;
     return std::nullopt;
 }
 
@@ -127,7 +134,8 @@ constexpr ValueOption kValueOptions[] = {
      [](CommandLine& line, const std::string& value, std::string& error) {
          const auto format = parseFormat(value);
          if (!format) {
-             error = "unknown format \"" + value + "\" (use text, tsv, csv or json)";
+             error = "unknown format \"" + value +
+                     "\" (use text, tsv, csv, json, markdown, latex or svg)";
              return false;
          }
          line.format = *format;
@@ -297,11 +305,14 @@ std::string CommandLine::usage() {
            "FILE may be a pipe; - reads standard input.\n"
            "\n"
            "  -n, --count N       read exactly N lines (N >= 2); without it every line is read\n"
-           "  -f, --format F      text (the report, CR LF line ends), tsv, csv or json\n"
-           "      --sort          rows in increasing AIC, ties in file order; tsv, csv and\n"
-           "                      json add the columns rank and cumulative_weight\n"
+           "  -f, --format F      text (the report, CR LF line ends), tsv, csv or json;\n"
+           "                      markdown or latex, tables in the report's number forms;\n"
+           "                      svg, a chart of the weights, best first\n"
+           "      --sort          rows in increasing AIC, ties in file order; the tables add\n"
+           "                      the columns rank and cumulative_weight\n"
            "      --confidence P  also --sort, and the column in_confidence_set: the\n"
-           "                      confidence set of models for the level P (0 < P < 1)\n"
+           "                      confidence set of models for the level P (0 < P < 1);\n"
+           "                      the chart shades it\n"
            "      --criterion C   rank by aic (the default), aicc, bic, qaic or qaicc, worked\n"
            "                      out from the AIC and K, the number of estimated parameters\n"
            "                      (the third field); the tables add the columns k and C, and\n"
@@ -319,7 +330,7 @@ std::string CommandLine::usage() {
            "  -h, --help          show this help\n"
            "      --version       show the version\n"
            "\n"
-           "Columns of tsv, csv and json:\n" +
+           "Columns of the tables (tsv, csv, json, markdown, latex):\n" +
            columnList() +
            "\n"
            "A ranked table, some of its columns, for the models of the documentation's\n"

@@ -14,7 +14,7 @@ namespace ostrel {
 // The arguments of ostrel-report, parsed.
 struct CommandLine {
     enum class Action { Report, Help, Version };
-    enum class Format { Text, Tsv, Csv, Json };
+    enum class Format { Text, Tsv, Csv, Json, Markdown, Latex, Svg };
 
     Action action = Action::Report;
     Format format = Format::Text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
+#include "LatexTable.h"
+#include "MarkdownTable.h"
 #include "Messages.h"
 #include "ModelFileReader.h"
 #include "ModelSet.h"
@@ -9,6 +11,7 @@
 #include "Report.h"
 #include "Statistics.h"
 #include "TableExport.h"
+#include "WeightChart.h"
 
 #include <cerrno>
 #include <new>
@@ -95,7 +98,9 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     }
     // Every refusal of the data comes before this point: stdout gets nothing from refused data.
     try {
-        const Ranking ranking = line.sort ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
+        // The chart is always in ranked order.
+        const bool ranked = line.sort || line.format == CommandLine::Format::Svg;
+        const Ranking ranking = ranked ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
         switch (line.format) {
         case CommandLine::Format::Text:
             Report::write(out, set, ReportStamp::now(name), ranking);
@@ -108,6 +113,15 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
             break;
         case CommandLine::Format::Json:
             TableExport::write(out, TableExport::Format::Json, set, ranking);
+            break;
+        case CommandLine::Format::Markdown:
+            MarkdownTable::write(out, set, ranking);
+            break;
+        case CommandLine::Format::Latex:
+            LatexTable::write(out, set, ranking);
+            break;
+        case CommandLine::Format::Svg:
+            WeightChart::write(out, set, ranking, {set.criterion().name(), name});
             break;
         }
     } catch (const std::bad_alloc&) {

@@ -28,6 +28,7 @@ public:
 
     bool isRanked() const { return ranked_; }
     bool hasConfidenceSet() const { return confidenceLevel_.has_value(); }
+    std::optional<double> confidenceLevel() const { return confidenceLevel_; }
 
     // A walk may start at any multiple of this many rows without going through those before.
     static constexpr std::size_t kStartRows = 8192;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace ostrel {
@@ -65,6 +66,8 @@ std::string roundedDigitsSlow(double magnitude, int decimals) {
 // one half, and looking at e only on an exact half, rounds correctly with ties away from zero.
 std::optional<std::uint64_t> roundedScaled(double magnitude, int decimals) {
     constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    if (decimals >= static_cast<int>(std::size(kPowersOfTen)))
+        return std::nullopt;
     const double scale = kPowersOfTen[decimals];
     const double product = magnitude * scale;
     if (!(product < 0x1p52))
@@ -135,6 +138,20 @@ std::string NumberMask::evidenceRatio(double value) {
         return ">99999";
     std::string text = format(value, 2, false);
     return value > 99999.0 && numericValue(text) > 99999.0 ? ">99999" : text;
+}
+
+std::string NumberMask::write(double value, Form form) {
+    switch (form) {
+    case Form::Aic:
+        return aic(value);
+    case Form::Difference:
+        return difference(value);
+    case Form::Weight:
+        return weight(value);
+    case Form::EvidenceRatio:
+        return evidenceRatio(value);
+    }
+    return {};
 }
 
 } // namespace ostrel

@@ -9,10 +9,14 @@ namespace ostrel {
 // trailing zeros down to one decimal, writes the whole integer part and always uses ".".
 class NumberMask {
 public:
+    // The four forms, for code that picks one per column.
+    enum class Form { Aic, Difference, Weight, EvidenceRatio };
+
     static std::string aic(double value);           // "+########0.0###"
     static std::string difference(double value);    // "#######0.0###"
     static std::string weight(double value);        // "0.0###", "<.0001" below 0.0001
     static std::string evidenceRatio(double value); // "#####0.0#", ">99999" above 99999
+    static std::string write(double value, Form form);
 
     // The value rounded to `decimals`, trailing zeros dropped but one decimal kept; a leading
     // "+" on values of zero or more when `alwaysSign` is set.

@@ -1,87 +1,127 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableColumn.h"
 
+#include "NumberMask.h"
 #include "Statistics.h"
 #include "UserMessage.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace ostrel {
 namespace {
 
+using Shown = TableColumn::Shown;
+using Align = TableColumn::Align;
+using Form = NumberMask::Form;
+
 const ModelEntry& modelOf(const ModelSet&, const TableRow& row) {
     return row.model;
 }
 
-void appendNumber(OutputBuffer& out, double value, const CellStyle& style) {
-    if (std::isinf(value))
+void appendNumber(OutputBuffer& out, double value, NumberMask::Form form, const CellStyle& style) {
+    if (style.appendFigure != nullptr)
+        style.appendFigure(out, NumberMask::write(value, form));
+    else if (std::isinf(value))
         out.append(style.infinity);
     else
         out.appendShortest(value);
 }
 
-using Shown = TableColumn::Shown;
+// K as read, in the tables for people too: a count that no number form should round.
+void appendCount(OutputBuffer& out, double value, const CellStyle& style) {
+    if (style.appendFigure == nullptr) {
+        appendNumber(out, value, Form::Aic, style);
+        return;
+    }
+    std::array<char, 32> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    style.appendFigure(out, std::string_view(digits.data(), end));
+}
+
+void appendFlag(OutputBuffer& out, bool value, const CellStyle& style) {
+    if (style.appendFigure != nullptr)
+        style.appendFigure(out, value ? "yes" : "no");
+    else
+        out.append(value ? "true" : "false");
+}
 
 constexpr std::array kColumns{
-    TableColumn{"model", Shown::Always, "the model's name",
+    TableColumn{"model", Shown::Always, "the model's name", "Model", Align::Left,
                 [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
                    const CellStyle& style) { style.appendText(out, modelOf(set, row).name); }},
-    TableColumn{"{values}", Shown::Always, "its AIC value (or the values under --label's name)",
+    TableColumn{
+        "{values}", Shown::Always, "its AIC value (or the values under --label's name)", "{values}",
+        Align::Right,
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, modelOf(set, row).aic, Form::Aic, style);
+        }},
+    TableColumn{"k", Shown::WithComputedCriterion, "its number of estimated parameters K", "K",
+                Align::Right,
                 [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
-                   const CellStyle& style) { appendNumber(out, modelOf(set, row).aic, style); }},
-    TableColumn{"k", Shown::WithComputedCriterion, "its number of estimated parameters K",
-                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
-                   const CellStyle& style) { appendNumber(out, modelOf(set, row).k, style); }},
+                   const CellStyle& style) { appendCount(out, modelOf(set, row).k, style); }},
     TableColumn{
         "{criterion}", Shown::WithComputedCriterion,
-        "its value of the criterion C: aicc, bic, qaic or qaicc",
+        "its value of the criterion C: aicc, bic, qaic or qaicc", "{criterion}", Align::Right,
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).criterion, style);
+            appendNumber(out, modelOf(set, row).criterion, Form::Aic, style);
         }},
     TableColumn{
         "delta_{criterion}", Shown::Always,
         "its AIC (or criterion) minus the smallest: delta_aic, delta_aicc and so on",
+        "\u2206{criterion}", Align::Right,
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).deltaAic, style);
+            appendNumber(out, modelOf(set, row).deltaAic, Form::Difference, style);
         }},
-    TableColumn{"weight", Shown::Always, "its Akaike weight; the weights add up to 1",
-                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
-                   const CellStyle& style) { appendNumber(out, modelOf(set, row).weight, style); }},
+    TableColumn{
+        "weight", Shown::Always, "its Akaike weight; the weights add up to 1", "weight",
+        Align::Right,
+        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, modelOf(set, row).weight, Form::Weight, style);
+        }},
     TableColumn{
         "evidence_ratio", Shown::Always,
-        "the best model's weight over its own; inf (null in JSON) when its weight is 0",
+        "the best model's weight over its own; inf (null in JSON) when its weight is 0", "ER",
+        Align::Right,
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).evidenceRatio, style);
+            appendNumber(out, modelOf(set, row).evidenceRatio, Form::EvidenceRatio, style);
         }},
     TableColumn{
         "log10_evidence_ratio", Shown::Always,
-        "the base-10 logarithm of the evidence ratio, finite even where that is inf",
+        "the base-10 logarithm of the evidence ratio, finite even where that is inf", "log10 ER",
+        Align::Right,
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, log10EvidenceRatio(modelOf(set, row).deltaAic), style);
+            appendNumber(out, log10EvidenceRatio(modelOf(set, row).deltaAic), Form::Difference,
+                         style);
         }},
     TableColumn{"rank", Shown::Ranked,
                 "1 for the smallest AIC; equal values share the lower rank, as in 1, 2, 2, 4",
+                "rank", Align::Right,
                 [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle&) {
                     out.appendWhole(row.rank);
                 }},
-    TableColumn{"cumulative_weight", Shown::Ranked,
-                "the weights of this row and all rows above it, summed with compensation and "
-                "divided by their total, so the last is 1",
-                [](OutputBuffer& out, const ModelSet&, const TableRow& row,
-                   const CellStyle& style) { appendNumber(out, row.cumulativeWeight, style); }},
+    TableColumn{
+        "cumulative_weight", Shown::Ranked,
+        "the weights of this row and all rows above it, summed with compensation and "
+        "divided by their total, so the last is 1",
+        "cumulative weight", Align::Right,
+        [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle& style) {
+            appendNumber(out, row.cumulativeWeight, Form::Weight, style);
+        }},
     TableColumn{"in_confidence_set", Shown::WithConfidenceSet,
                 "true for the fewest top-ranked models whose cumulative weight reaches P, "
                 "and for models tied with the last of them",
-                [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle&) {
-                    out.append(row.inConfidenceSet ? "true" : "false");
-                }},
+                "in confidence set", Align::Left,
+                [](OutputBuffer& out, const ModelSet&, const TableRow& row,
+                   const CellStyle& style) { appendFlag(out, row.inConfidenceSet, style); }},
     TableColumn{
         "relative_likelihood", Shown::Ranked,
         "exp(-delta/2), the likelihood of the model given the data, relative to the best",
+        "relative likelihood", Align::Right,
         [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
             // The very expression the weights start from, so it is their double before the sum.
-            appendNumber(out, std::exp(-modelOf(set, row).deltaAic / 2.0), style);
+            appendNumber(out, std::exp(-modelOf(set, row).deltaAic / 2.0), Form::Weight, style);
         }},
 };
 
@@ -107,6 +147,12 @@ std::string TableColumn::keyFor(const Criterion& criterion) const {
         {{"criterion", criterionKey}, {"values", criterion.isComputed() ? "aic" : criterionKey}});
 }
 
+std::string TableColumn::headingFor(const Criterion& criterion) const {
+    return UserMessage(heading).text(
+        {{"criterion", criterion.name()},
+         {"values", criterion.isComputed() ? "AIC" : criterion.name()}});
+}
+
 std::string TableColumn::helpKey() const {
     if (shown == Shown::WithComputedCriterion)
         return UserMessage(key).text({{"criterion", "C"}});
@@ -115,6 +161,14 @@ std::string TableColumn::helpKey() const {
 
 std::span<const TableColumn> TableColumn::all() {
     return kColumns;
+}
+
+std::vector<ShownColumn> TableColumn::shownIn(const Ranking& ranking, const Criterion& criterion) {
+    std::vector<ShownColumn> columns;
+    for (const TableColumn& column : kColumns)
+        if (column.isShown(ranking, criterion))
+            columns.push_back({&column, column.keyFor(criterion), column.headingFor(criterion)});
+    return columns;
 }
 
 } // namespace ostrel

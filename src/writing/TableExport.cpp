@@ -51,21 +51,6 @@ void appendJsonText(OutputBuffer& out, std::string_view text) {
     out.append('"');
 }
 
-// A column of a table and its key there.
-struct ShownColumn {
-    const TableColumn* column;
-    std::string key;
-    const TableColumn* operator->() const { return column; }
-};
-
-std::vector<ShownColumn> shownColumns(const ModelSet& set, const Ranking& ranking) {
-    std::vector<ShownColumn> columns;
-    for (const TableColumn& column : TableColumn::all())
-        if (column.isShown(ranking, set.criterion()))
-            columns.push_back({&column, column.keyFor(set.criterion())});
-    return columns;
-}
-
 struct DelimitedForm {
     char separator;
     std::string_view lineEnd;
@@ -74,7 +59,7 @@ struct DelimitedForm {
 
 void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
                     const Ranking& ranking) {
-    const std::vector<ShownColumn> columns = shownColumns(set, ranking);
+    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, set.criterion());
     OrderedRowWriter rows(set, ranking, [&](OutputBuffer& text, std::size_t, const TableRow& row) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
@@ -95,7 +80,7 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
 
 void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
     static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
-    const std::vector<ShownColumn> columns = shownColumns(set, ranking);
+    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, set.criterion());
     OrderedRowWriter rows(set, ranking,
                           [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
                               text.append(position == 0 ? "\n  {" : ",\n  {");

@@ -20,6 +20,9 @@ TEST(CommandLine, ParsesCountFormatAndFile) {
         {{"--count", "12", "-f", "tsv", "m.txt"}, 12, CommandLine::Format::Tsv},
         {{"m.txt", "--count=1000000", "--format=json"}, 1000000, CommandLine::Format::Json},
         {{"--format", "text", "m.txt"}, std::nullopt, CommandLine::Format::Text},
+        {{"-f", "markdown", "m.txt"}, std::nullopt, CommandLine::Format::Markdown},
+        {{"--format=latex", "m.txt"}, std::nullopt, CommandLine::Format::Latex},
+        {{"m.txt", "-f", "svg"}, std::nullopt, CommandLine::Format::Svg},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -72,7 +75,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     const std::string level = "the confidence level must be a number between 0 and 1, such as "
                               "0.95, not ";
     const std::string format = "unknown format ";
-    const std::string formats = " (use text, tsv, csv or json)";
+    const std::string formats = " (use text, tsv, csv, json, markdown, latex or svg)";
     const struct {
         Args args;
         std::string error;

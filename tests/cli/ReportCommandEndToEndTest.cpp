@@ -125,6 +125,54 @@ TEST_F(ReportCommandEndToEnd, RankedTablesInEveryFormat) {
     }
 }
 
+// The formats for manuscripts: the options reach them, and the chart is ranked without --sort.
+TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
+    struct Case {
+        std::string arguments;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"-f markdown", "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER |\n"
+                        "| :---- | -----: | ---: | -----: | -----: | -------: |\n"
+                        "| A1    | +204.0 |  2.0 | 0.2242 |   2.72 |   0.4343 |\n"},
+        {"--sort -f markdown", "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER | rank "
+                               "| cumulative weight | relative likelihood |\n"},
+        {"--confidence 0.9 --format=latex",
+         "\\begin{tabular}{lrrrrrrrlr}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight &     "
+         "ER & log10 ER & rank & cumulative weight & in confidence set & relative likelihood "
+         "\\\\\n\\midrule\nA2    & +202.0 &"},
+        {"-f svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = run(c.arguments + " " + example());
+        ASSERT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        EXPECT_TRUE(result.err.empty()) << c.arguments;
+        EXPECT_TRUE(result.out.starts_with(c.start)) << c.arguments << ":\n" << result.out;
+    }
+    const std::string svg = run("-f svg " + example()).out;
+    EXPECT_NE(svg.find("<title>Akaike weights by AIC: worked-example.txt</title>"),
+              std::string::npos);
+    EXPECT_LT(svg.find(">A2</text>"), svg.find(">A1</text>"));
+}
+
+// Ranked by AICc, the tables for people head the criterion's columns with its name, and the
+// chart's title names it.
+TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
+    const std::string options = "--criterion aicc --sample-size 20 ";
+    const CommandResult markdown = run(options + "-f markdown " + example("worked-example-k.txt"));
+    ASSERT_EQ(markdown.status, 0) << markdown.err;
+    EXPECT_TRUE(markdown.out.starts_with(
+        "| Model |    AIC |   K |      AICc |  \u2206AICc | weight |     ER | log10 ER |\n"
+        "| :---- | -----: | --: | --------: | -----: | -----: | -----: | -------: |\n"
+        "| A1    | +204.0 |   2 | +204.7059 |    0.0 | 0.6465 |    1.0 |      0.0 |\n"))
+        << markdown.out;
+    const CommandResult chart = run(options + "-f svg " + example("worked-example-k.txt"));
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_NE(chart.out.find("<title>Akaike weights by AICc: worked-example-k.txt</title>"),
+              std::string::npos);
+    EXPECT_LT(chart.out.find(">A1</text>"), chart.out.find(">A2</text>"));
+}
+
 TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
     const CommandResult result = run("--sort " + example());
     ASSERT_EQ(result.status, 0) << result.err;
@@ -275,6 +323,11 @@ TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
         {"A\t1\nB\t2\n", "-n 3", "m.txt: Line 3 is missing"},
         {"A\t1\nB\t1e999\n", "", "m.txt: Line 2 holds an AIC value out of range"},
         {"A\t1\n\nB\t2\n", "-f json", "m.txt: Line 2 holds no AIC value"},
+        {"A\t1\n\nB\t2\n", "-f markdown", "m.txt: Line 2 holds no AIC value"},
+        {"A\t1\nB\tx\n", "-f latex", "m.txt: Line 2 holds no AIC value"},
+        {"A\t1\n", "-f svg --confidence 0.9", "m.txt: The file holds fewer than 2 models"},
+        {"A\t1e12\nB\t99999999999\n", "-f svg",
+         "m.txt: Sorry, can't find low AIC value. Check the data."},
         {"A\t1e12\nB\t99999999999\n", "",
          "m.txt: Sorry, can't find low AIC value. Check the data. No AIC value lies below "
          "99999999999.\n"},
@@ -310,7 +363,8 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
     } cases[] = {
         {"", "no file given"},
         {"-n 1 " + example(), "the count must be a whole number of at least 2, not \"1\""},
-        {"-f xml " + example(), "unknown format \"xml\" (use text, tsv, csv or json)"},
+        {"-f xml " + example(),
+         "unknown format \"xml\" (use text, tsv, csv, json, markdown, latex or svg)"},
         {"--what", "unknown option --what"},
         {"--confidence 1 " + example(), level + "\"1\""},
         {"--confidence=0 " + example(), level + "\"0\""},
@@ -405,6 +459,10 @@ TEST_F(ReportCommandEndToEnd, EveryFailedWriteExitsOneWithAMessage) {
         {"\"$EXAMPLE\"", ">/dev/full", "No space left on device"},
         {"-f tsv \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
         {"-f json \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"-f markdown \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"-f latex \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"-f svg \"$EXAMPLE\"", ">/dev/full", "No space left on device"},
+        {"-f svg \"$EXAMPLE\"", ">&-", "Bad file descriptor"},
         {"--help", ">/dev/full", "No space left on device"},
         {"--version", ">/dev/full", "No space left on device"},
         {"-f tsv \"$EXAMPLE\"", ">&-", "Bad file descriptor"},

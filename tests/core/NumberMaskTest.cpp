@@ -152,7 +152,8 @@ TEST(NumberMask, AgreesWithExactDecimalRounding) {
         }
     }
     for (double value : values) {
-        for (int decimals : {2, 4}) {
+        // The masks' places, and one and seven for the chart's scales, seven beyond the fast path.
+        for (int decimals : {1, 2, 4, 7}) {
             for (double signedValue : {value, -value}) {
                 ASSERT_EQ(NumberMask::format(signedValue, decimals, false),
                           referenceFormat(signedValue, decimals))

@@ -495,6 +495,66 @@ void checkCriterion(const ModelSet& set, const ModelEntry& model, const ModelEnt
             "an AICc difference strays from its formula");
 }
 
+// The cells of a Markdown row, split at each "|" that no backslash escapes, padding and
+// backslashes kept.
+std::vector<std::string_view> markdownCells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    std::size_t start = 1;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '|') {
+            cells.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return cells;
+}
+
+// What a Markdown reader makes of an escaped cell: each backslash dropped before the character
+// it escapes.
+std::string markdownUnescaped(std::string_view cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '\\' && i + 1 < cell.size())
+            ++i;
+        text += cell[i];
+    }
+    return text;
+}
+
+std::string blanksForControls(std::string_view name) {
+    std::string text(name);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    return text;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t pos = text.find(part); pos != std::string_view::npos;
+         pos = text.find(part, pos + part.size()))
+        ++count;
+    return count;
+}
+
+// Braces that no backslash escapes pair up, and so do dollar signs.
+bool latexGroupsClose(std::string_view line) {
+    int depth = 0;
+    std::size_t dollars = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '{')
+            ++depth;
+        else if (line[i] == '}' && --depth < 0)
+            return false;
+        else if (line[i] == '$')
+            ++dollars;
+    }
+    return depth == 0 && dollars % 2 == 0;
+}
+
 } // namespace
 
 void ModelSetChecks::read(const ModelSet& set, const std::optional<ReadError>& error,
@@ -633,6 +693,62 @@ void ModelSetChecks::json(const ModelSet& set, std::string_view json) {
     require(codePoints(json).has_value(), "JSON is not valid UTF-8");
     require(JsonChecker::arrayLength(json) == set.count(),
             "JSON is invalid or has the wrong count");
+}
+
+void ModelSetChecks::markdown(const ModelSet& set, std::string_view markdown,
+                              const std::vector<TableRow>& rows, const Ranking& ranking) {
+    const std::size_t columns = columnNames(set, ranking).size();
+    require(markdown.ends_with('\n'), "Markdown does not end with a line end");
+    markdown.remove_suffix(1);
+    const std::vector<std::string_view> lines = split(markdown, '\n');
+    require(lines.size() == set.count() + 2, "Markdown has the wrong number of lines");
+    const std::optional<std::size_t> width = codePoints(lines[0]);
+    require(width.has_value(), "Markdown is not valid UTF-8");
+    for (const std::string_view line : lines) {
+        require(codePoints(line) == width, "Markdown lines differ in width");
+        require(markdownCells(line).size() == columns, "Markdown row has the wrong cells");
+    }
+    for (std::size_t i = 0; i < set.count(); ++i) {
+        const std::string cell = markdownUnescaped(markdownCells(lines[i + 2])[0].substr(1));
+        const std::string name = blanksForControls(set.name(rows[i].index));
+        require(cell.starts_with(name) &&
+                    cell.find_first_not_of(' ', name.size()) == std::string::npos,
+                "Markdown cell does not read back as the name");
+    }
+}
+
+void ModelSetChecks::latex(const ModelSet& set, std::string_view latex, const Ranking& ranking) {
+    const std::size_t columns = columnNames(set, ranking).size();
+    require(latex.ends_with("\\bottomrule\n\\end{tabular}\n"), "LaTeX table is not closed");
+    latex.remove_suffix(1);
+    const std::vector<std::string_view> lines = split(latex, '\n');
+    require(lines.size() == set.count() + 6, "LaTeX table has the wrong number of lines");
+    for (std::size_t i = 2; i < lines.size() - 2; ++i) {
+        if (i == 3) {
+            require(lines[i] == "\\midrule", "LaTeX heading is not ruled off");
+            continue;
+        }
+        require(occurrences(lines[i], " & ") == columns - 1, "LaTeX row has the wrong cells");
+        require(lines[i].ends_with(" \\\\"), "LaTeX row does not end");
+        require(latexGroupsClose(lines[i]), "LaTeX row leaves a group or mathematics open");
+    }
+}
+
+void ModelSetChecks::chart(const ModelSet& set, std::string_view svg) {
+    require(codePoints(svg).has_value(), "chart is not valid UTF-8");
+    const std::size_t bars = std::min<std::size_t>(set.count(), 99) + (set.count() > 99 ? 1 : 0);
+    require(occurrences(svg, "<g>") == bars, "chart has the wrong number of bars");
+    require(occurrences(svg, "<") == occurrences(svg, ">"), "chart text holds markup");
+    for (std::size_t pos = svg.find('&'); pos != std::string_view::npos;
+         pos = svg.find('&', pos + 1)) {
+        const std::string_view entity = svg.substr(pos);
+        require(entity.starts_with("&amp;") || entity.starts_with("&lt;") ||
+                    entity.starts_with("&gt;") || entity.starts_with("&quot;"),
+                "chart holds a bare &");
+    }
+    require(std::none_of(svg.begin(), svg.end(),
+                         [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }),
+            "chart holds a control character");
 }
 
 } // namespace ostrel::fuzz

@@ -36,6 +36,10 @@ public:
     static void csv(const ModelSet& set, std::string_view csv, const std::vector<TableRow>& rows,
                     const Ranking& ranking);
     static void json(const ModelSet& set, std::string_view json);
+    static void markdown(const ModelSet& set, std::string_view markdown,
+                         const std::vector<TableRow>& rows, const Ranking& ranking);
+    static void latex(const ModelSet& set, std::string_view latex, const Ranking& ranking);
+    static void chart(const ModelSet& set, std::string_view svg);
 };
 
 } // namespace ostrel::fuzz

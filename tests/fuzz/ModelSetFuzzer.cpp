@@ -3,11 +3,13 @@
 // reading a count of models taken from the first byte; then as models with K ranked by AICc for
 // an n taken from the second byte, and as a file with a header line and quoted fields, once by
 // AIC and once by AICc. Each time it computes the statistics and writes the report and every
-// table, in file order and ranked, checking what each must hold. The bytes
-// are also read as a file in two halves at once, which must give what one pass gives.
+// table, in file order and ranked, and the chart, checking what each must hold. The bytes are
+// also read as a file in two halves at once, which must give what one pass gives.
 
 #include "CheckedLineSource.h"
 #include "FuzzCheck.h"
+#include "LatexTable.h"
+#include "MarkdownTable.h"
 #include "ModelFileReader.h"
 #include "ModelSetChecks.h"
 #include "ModelSetReader.h"
@@ -16,6 +18,7 @@
 #include "Statistics.h"
 #include "StreamLineSource.h"
 #include "TableExport.h"
+#include "WeightChart.h"
 #include "WorkerThreads.h"
 
 #include <bit>
@@ -57,6 +60,12 @@ void writeAndCheck(const ostrel::ModelSet& set, const ostrel::Ranking& ranking,
     ModelSetChecks::tsv(set, written(Format::Tsv, set, ranking), rows, ranking);
     ModelSetChecks::csv(set, written(Format::Csv, set, ranking), rows, ranking);
     ModelSetChecks::json(set, written(Format::Json, set, ranking));
+    std::ostringstream markdown;
+    ostrel::MarkdownTable::write(markdown, set, ranking);
+    ModelSetChecks::markdown(set, markdown.str(), rows, ranking);
+    std::ostringstream latex;
+    ostrel::LatexTable::write(latex, set, ranking);
+    ModelSetChecks::latex(set, latex.str(), ranking);
 }
 
 // `level` is the confidence level of the ranked tables, none for a ranking without a set.
@@ -85,6 +94,9 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
     const ostrel::Ranking ranked = ostrel::Ranking::byAic(set, level);
     const std::vector<ostrel::TableRow> rankedRows = ModelSetChecks::ranking(set, ranked, level);
     writeAndCheck(set, ranked, rankedRows);
+    std::ostringstream chart;
+    ostrel::WeightChart::write(chart, set, ranked, {set.criterion().name(), "fuzz.txt"});
+    ModelSetChecks::chart(set, chart.str());
 }
 
 // Reading in halves needs a file: one per fuzzing process, rewritten for each input.

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AlignedTable.h"
+
+#include "Utf8Text.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace ostrel {
+namespace {
+
+// A cell is made here before it is padded: its width is known only once it is written. One a
+// thread, since rows are made on several.
+OutputBuffer& cellBuffer() {
+    thread_local OutputBuffer cell;
+    cell.clear();
+    return cell;
+}
+
+} // namespace
+
+AlignedTable::AlignedTable(const ModelSet& set, const Ranking& ranking, const CellStyle& style,
+                           const RowFrame& frame)
+    : set_(set), ranking_(ranking), style_(style), frame_(frame),
+      columns_(TableColumn::shownIn(ranking, set.criterion())),
+      widths_(columns_.size(), frame.narrowest) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        OutputBuffer& cell = cellBuffer();
+        style_.appendText(cell, columns_[c].heading);
+        widths_[c] = std::max(widths_[c], Utf8Text::length(cell.text()));
+    }
+    constexpr std::size_t kGatherRows = 256;
+    std::array<TableRow, kGatherRows> rows;
+    Ranking::Walk walk = ranking.walk(set);
+    while (const std::size_t gathered = walk.next(std::span(rows)))
+        for (std::size_t i = 0; i < gathered; ++i)
+            measure(rows[i]);
+}
+
+void AlignedTable::measure(const TableRow& row) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        OutputBuffer& cell = cellBuffer();
+        columns_[c]->appendValue(cell, set_, row, style_);
+        widths_[c] = std::max(widths_[c], Utf8Text::length(cell.text()));
+    }
+}
+
+void AlignedTable::appendPadded(OutputBuffer& out, std::size_t column,
+                                std::string_view cell) const {
+    const std::size_t blanks = widths_[column] - std::min(widths_[column], Utf8Text::length(cell));
+    const bool left = columns_[column]->align == TableColumn::Align::Left;
+    if (!left)
+        out.append(blanks, ' ');
+    out.append(cell);
+    if (left)
+        out.append(blanks, ' ');
+}
+
+void AlignedTable::appendHeadings(OutputBuffer& out) const {
+    appendLine(out, [this](OutputBuffer& line, std::size_t c) {
+        OutputBuffer& cell = cellBuffer();
+        style_.appendText(cell, columns_[c].heading);
+        appendPadded(line, c, cell.text());
+    });
+}
+
+void AlignedTable::appendRow(OutputBuffer& out, const TableRow& row) const {
+    appendLine(out, [&](OutputBuffer& line, std::size_t c) {
+        OutputBuffer& cell = cellBuffer();
+        columns_[c]->appendValue(cell, set_, row, style_);
+        appendPadded(line, c, cell.text());
+    });
+}
+
+OrderedRowWriter AlignedTable::rowWriter() const {
+    return OrderedRowWriter(
+        set_, ranking_,
+        [this](OutputBuffer& text, std::size_t, const TableRow& row) { appendRow(text, row); });
+}
+
+} // namespace ostrel

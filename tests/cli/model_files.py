@@ -1,0 +1,49 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Model-set files that the checks of ostrel-report's manuscript formats run on."""
+import math
+import random
+from pathlib import Path
+
+# Every character that LaTeX or Markdown treats specially, and some that XML does, in names of
+# at most eight characters as the reader keeps them.
+SPECIAL_NAMES = ["a|b", "x_1&y", "50%", "$k$", "{a}#", "~^", "\\", "<\u00e9>", "q\"'",
+                 "\u2206\u0394", "y~x+z", "[l](u)", "*b*", "`c`", "@k"]
+
+
+def write_models(path: Path, models) -> Path:
+    path.write_text("".join(f"{name}\t{aic}\n" for name, aic in models), encoding="utf-8")
+    return path
+
+
+def model_files(folder: Path, examples: Path) -> dict:
+    """The worked example, the special names, 99 models and 100000 models, by label."""
+    spread = random.Random(18)
+    return {
+        "worked example": examples / "worked-example.txt",
+        "special names": write_models(folder / "special.txt",
+                                      [(name, 200 + 1.5 * i) for i, name in enumerate(SPECIAL_NAMES)]),
+        "99 models": write_models(folder / "m99.txt",
+                                  [(f"M{i + 1}", f"{1000 + spread.uniform(0, 12):.4f}")
+                                   for i in range(99)]),
+        "100000 models": write_models(folder / "m100000.txt",
+                                      [(f"M{i + 1}", f"{1000 + spread.uniform(0, 30):.4f}")
+                                       for i in range(100000)]),
+    }
+
+
+def read_models(path: Path):
+    """(name, AIC) pairs of a file of these, as the reader takes them."""
+    models = []
+    for line in path.read_text(encoding="utf-8").splitlines():
+        name, aic = line.split("\t")
+        models.append((name, float(aic)))
+    return models
+
+
+def ranked_weights(models):
+    """(name, weight) in increasing AIC, ties in file order."""
+    best = min(aic for _, aic in models)
+    raw = [(name, math.exp(-(aic - best) / 2)) for name, aic in models]
+    total = sum(weight for _, weight in raw)
+    order = sorted(range(len(models)), key=lambda i: models[i][1])
+    return [(raw[i][0], raw[i][1] / total) for i in order]
