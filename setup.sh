@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config git python3
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev ccache
 )
 # What the tests add: the formatter, the fuzzer and sanitizers, a virtual X server and its tools,
 # the accessibility bus and its Python client, the locales the date line is checked in, the
@@ -59,6 +59,14 @@ make_test_locales() {
     fi
 }
 
+# ccache keeps what the compiler made (in ~/.cache/ccache), so a build after the first compiles
+# only what changed. Paths below this folder count as relative ones.
+use_compiler_cache() {
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+    # The GUI tests share a precompiled header, which ccache caches only with these.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+}
+
 build() {
     cmake --preset "$1"
     cmake --build --preset "$1" -j "$(nproc)"
@@ -74,8 +82,20 @@ step() {
     step_times+=("$(printf '%4d s  %s' $((SECONDS - started)) "$title")")
 }
 
+# Waits for the fuzzer started in the background; its whole log is shown only when it failed.
+fuzz_result() {
+    local status=0
+    wait "$1" || status=$?
+    if [ "$status" -ne 0 ]; then
+        cat "$2"
+        return "$status"
+    fi
+    tail -n 1 "$2"
+}
+
 run_program() {
     install_packages "${BUILD_PACKAGES[@]}"
+    use_compiler_cache
     build default
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "No display is available here, so the Ostrel window cannot open."
@@ -91,6 +111,7 @@ run_program() {
 # builds leave out the desktop program, and every build fails on a compiler warning.
 run_tests() {
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    use_compiler_cache
     local jobs
     jobs=$(nproc)
     make_test_locales
@@ -104,12 +125,18 @@ run_tests() {
     step "Build: core and command under ThreadSanitizer" build tsan
     step "The tests of work on several threads under ThreadSanitizer" \
         ctest --preset tsan -j "$jobs" --timeout 300
-    step "libFuzzer: the reader, statistics, report and tables on random files for 60 seconds" \
-        bash tools/run-fuzz.sh 60
+    step "Build: the libFuzzer target" build fuzz
+    # The fuzzer takes one core for its minute, beside the two checks after it.
+    local fuzz_log=build/fuzz/run-fuzz.log
+    bash tools/run-fuzz.sh 60 >"$fuzz_log" 2>&1 &
+    fuzzer=$!
+    trap 'kill "$fuzzer" 2>/dev/null || true' EXIT
     step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
         bash tools/check-deb.sh build/default
     step "Windows cross build: resources, core tests and ostrel-report under Wine" \
         bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
+    step "libFuzzer: the reader, statistics, report and tables on random files for 60 seconds" \
+        fuzz_result "$fuzzer" "$fuzz_log"
     echo "== Every step passed. Time taken:"
     printf '%s\n' "${step_times[@]}"
     echo "$(printf '%4d s' "$SECONDS")  in all"

@@ -2,6 +2,7 @@
 #include "ModelSetReader.h"
 
 #include "CaseName.h"
+#include "ShownMarks.h"
 #include "Statistics.h"
 #include "StreamLineSource.h"
 
@@ -125,8 +126,6 @@ std::string commaHint(const std::string& quoted, const std::string& meant) {
 
 const std::string kOutOfRange = "Line 3 holds an AIC value out of range. Check the data.";
 const std::string kNoField = "Line 3 holds no AIC value. Check the data.";
-const std::string kFffd = "\xEF\xBF\xBD";
-const std::string kEllipsis = "\xE2\x80\xA6";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, AicFieldTest,

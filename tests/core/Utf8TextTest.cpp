@@ -2,6 +2,7 @@
 #include "Utf8Text.h"
 
 #include "CaseName.h"
+#include "ShownMarks.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -62,8 +63,6 @@ TEST_P(Utf8RepairTest, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(Utf8Text::repaired(GetParam().bytes), GetParam().expected);
 }
 
-const std::string kFffd = "\xEF\xBF\xBD";
-
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8RepairTest,
     testing::Values(RepairCase{"ASCII", "plain", "plain"},
@@ -90,8 +89,6 @@ class QuotableTest : public testing::TestWithParam<QuoteCase> {};
 TEST_P(QuotableTest, ShowsTextSafelyAndBriefly) {
     EXPECT_EQ(Utf8Text::quotable(GetParam().bytes, 5), GetParam().shown);
 }
-
-const std::string kEllipsis = "\u2026";
 
 INSTANTIATE_TEST_SUITE_P(Texts, QuotableTest,
                          testing::Values(QuoteCase{"204.5", "204.5"}, QuoteCase{"", ""},
