@@ -29,10 +29,17 @@ void appendNumber(OutputBuffer& out, double value, NumberMask::Form form, const 
         out.appendShortest(value);
 }
 
+// Below this a whole number's shortest form is its digits; from 100000 on it may be 1e+05.
+constexpr double kPlainDigitsBelow = 100000.0;
+
 // K as read, in the tables for people too: a count that no number form should round.
 void appendCount(OutputBuffer& out, double value, const CellStyle& style) {
     if (style.appendFigure == nullptr) {
-        appendNumber(out, value, Form::Aic, style);
+        // The usual small K as a whole number: the same digits, for a fraction of the work.
+        if (value < kPlainDigitsBelow)
+            out.appendWhole(static_cast<std::size_t>(value));
+        else
+            appendNumber(out, value, Form::Aic, style);
         return;
     }
     std::array<char, 32> digits{};

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,6 +122,16 @@ std::string cutName(std::string_view name) {
     return std::string(Utf8Text::leading(name, kLongestLabel - 1)) + "\u2026";
 }
 
+// multiple * 10^power as the double nearest it on every platform: every power of ten up to
+// 10^22 is a double, and std::pow is not correctly rounded everywhere (MinGW's 5 * pow(10, -8)
+// is nine units in the last place off 5e-8).
+double roundStep(int multiple, int power) {
+    double scale = 1.0;
+    for (int i = 0; i < std::abs(power); ++i)
+        scale *= 10.0;
+    return power < 0 ? multiple / scale : multiple * scale;
+}
+
 } // namespace
 
 WeightChart::Scale WeightChart::scaleReaching(double largest) {
@@ -128,7 +139,7 @@ WeightChart::Scale WeightChart::scaleReaching(double largest) {
     Scale scale;
     for (const int multiple : {1, 2, 5, 10}) {
         const int power = multiple == 10 ? exponent + 1 : exponent;
-        scale.step = (multiple == 10 ? 1 : multiple) * std::pow(10.0, power);
+        scale.step = roundStep(multiple == 10 ? 1 : multiple, power);
         scale.decimals = std::max(1, -power);
         if (largest <= 5.0 * scale.step)
             break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableExport.h"
 
+#include "Criterion.h"
 #include "ModelSetFixture.h"
 #include "Ranking.h"
 #include "Statistics.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace ostrel {
@@ -160,6 +162,24 @@ TEST(TableExport, JsonRankedRowsCarryBooleans) {
               "0.43429448190325176, \"rank\": 2, \"cumulative_weight\": 1, "
               "\"in_confidence_set\": false, \"relative_likelihood\": 0.36787944117144233}\n"
               "]\n");
+}
+
+// K keeps the shortest form of a double whatever its size: digits below 100000, and 1e+05
+// where that is shorter, as it always was.
+TEST(TableExport, KInItsShortestForm) {
+    ModelSet set;
+    for (const double k : {0.0, 7.0, 99999.0, 100000.0, 123456.0, 1e15})
+        set.add("M", 0.0, k);
+    ASSERT_TRUE(computeStatistics(set, Criterion(Criterion::Kind::Bic, 10.0)));
+    std::istringstream tsv(written(TableExport::Format::Tsv, set));
+    std::vector<std::string> ks;
+    std::string line;
+    std::getline(tsv, line);
+    while (std::getline(tsv, line)) {
+        const std::size_t afterAic = line.find('\t', line.find('\t') + 1) + 1;
+        ks.push_back(line.substr(afterAic, line.find('\t', afterAic) - afterAic));
+    }
+    EXPECT_EQ(ks, (std::vector<std::string>{"0", "7", "99999", "1e+05", "123456", "1e+15"}));
 }
 
 // Rows go out in blocks: a table far larger than one block arrives whole and in order.

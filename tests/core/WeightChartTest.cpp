@@ -45,7 +45,7 @@ TEST(WeightChart, ScalesReachTheLargestWeightInRoundSteps) {
     };
     for (const Case& c : cases) {
         const WeightChart::Scale scale = WeightChart::scaleReaching(c.largest);
-        EXPECT_DOUBLE_EQ(scale.step, c.step) << c.largest;
+        EXPECT_EQ(scale.step, c.step) << c.largest;
         EXPECT_EQ(scale.steps, c.steps) << c.largest;
         EXPECT_EQ(scale.decimals, c.decimals) << c.largest;
         EXPECT_GE(scale.top(), c.largest);
