@@ -125,9 +125,10 @@ run_tests() {
     step "Build: core and command under ThreadSanitizer" build tsan
     step "The tests of work on several threads under ThreadSanitizer" \
         ctest --preset tsan -j "$jobs" --timeout 300
-    step "Build: the libFuzzer target" build fuzz
-    # The fuzzer takes one core for its minute, beside the two checks after it.
-    local fuzz_log=build/fuzz/run-fuzz.log
+    # The fuzzer's build and its minute fill the time the two checks after it leave a core idle:
+    # the package check watches a screen, and Wine runs the tests on one core.
+    local fuzz_log=build/run-fuzz.log
+    mkdir -p build
     bash tools/run-fuzz.sh 60 >"$fuzz_log" 2>&1 &
     fuzzer=$!
     trap 'kill "$fuzzer" 2>/dev/null || true' EXIT
@@ -135,7 +136,7 @@ run_tests() {
         bash tools/check-deb.sh build/default
     step "Windows cross build: resources, core tests and ostrel-report under Wine" \
         bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
-    step "libFuzzer: the reader, statistics, report and tables on random files for 60 seconds" \
+    step "libFuzzer: its build, then the reader, statistics, report and tables on random files for 60 seconds" \
         fuzz_result "$fuzzer" "$fuzz_log"
     echo "== Every step passed. Time taken:"
     printf '%s\n' "${step_times[@]}"
