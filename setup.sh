@@ -82,15 +82,27 @@ step() {
     step_times+=("$(printf '%4d s  %s' $((SECONDS - started)) "$title")")
 }
 
-# Waits for the fuzzer started in the background; its whole log is shown only when it failed.
-fuzz_result() {
+# Checks that run in the background, by name: their process and their log.
+declare -A background_pid background_log
+trap 'kill "${background_pid[@]}" 2>/dev/null || true' EXIT
+in_background() {
+    local name=$1 log=$2
+    shift 2
+    "$@" >"$log" 2>&1 &
+    background_pid[$name]=$!
+    background_log[$name]=$log
+}
+
+# Waits for a check started in the background and shows its log: the end of it when the check
+# passed, the whole of it when it failed.
+background_result() {
     local status=0
-    wait "$1" || status=$?
+    wait "${background_pid[$1]}" || status=$?
     if [ "$status" -ne 0 ]; then
-        cat "$2"
+        cat "${background_log[$1]}"
         return "$status"
     fi
-    tail -n 1 "$2"
+    tail -n 3 "${background_log[$1]}"
 }
 
 run_program() {
@@ -125,19 +137,17 @@ run_tests() {
     step "Build: core and command under ThreadSanitizer" build tsan
     step "The tests of work on several threads under ThreadSanitizer" \
         ctest --preset tsan -j "$jobs" --timeout 300
-    # The fuzzer's build and its minute fill the time the two checks after it leave a core idle:
-    # the package check watches a screen, and Wine runs the tests on one core.
-    local fuzz_log=build/run-fuzz.log
+    # The fuzzer and the package check run beside the Windows step, which leaves a core idle
+    # while Wine runs the tests; the package check mostly watches a screen.
     mkdir -p build
-    bash tools/run-fuzz.sh 60 >"$fuzz_log" 2>&1 &
-    fuzzer=$!
-    trap 'kill "$fuzzer" 2>/dev/null || true' EXIT
-    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
-        bash tools/check-deb.sh build/default
+    in_background fuzz build/run-fuzz.log bash tools/run-fuzz.sh 60
+    in_background package build/check-deb.log bash tools/check-deb.sh build/default
     step "Windows cross build: resources, core tests and ostrel-report under Wine" \
         bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
-    step "libFuzzer: its build, then the reader, statistics, report and tables on random files for 60 seconds" \
-        fuzz_result "$fuzzer" "$fuzz_log"
+    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
+        background_result package
+    step "libFuzzer: built, then 60 s of random files through the reader, statistics and writers" \
+        background_result fuzz
     echo "== Every step passed. Time taken:"
     printf '%s\n' "${step_times[@]}"
     echo "$(printf '%4d s' "$SECONDS")  in all"

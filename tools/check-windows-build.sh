@@ -39,8 +39,10 @@ trap 'wineserver -w 2>/dev/null || true' EXIT
 
 echo "== GoogleTest for Windows, from /usr/src/googletest"
 if [[ ! -f $gtest_build/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
+  # GoogleMock is left out: no test uses it.
   cmake -S /usr/src/googletest -B "$gtest_build" -G Ninja --toolchain "$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$root/$gtest_build/install"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$root/$gtest_build/install" \
+    -DBUILD_GMOCK=OFF
   cmake --build "$gtest_build" -j 2
   cmake --install "$gtest_build"
 fi
