@@ -137,15 +137,14 @@ run_tests() {
     step "Build: core and command under ThreadSanitizer" build tsan
     step "The tests of work on several threads under ThreadSanitizer" \
         ctest --preset tsan -j "$jobs" --timeout 300
-    # The fuzzer and the package check run beside the Windows step, which leaves a core idle
-    # while Wine runs the tests; the package check mostly watches a screen.
+    # The fuzzer's build and its minute run beside the two checks after it, which leave a core
+    # idle: the package check mostly watches a screen, and Wine runs the tests on one core.
     mkdir -p build
     in_background fuzz build/run-fuzz.log bash tools/run-fuzz.sh 60
-    in_background package build/check-deb.log bash tools/check-deb.sh build/default
+    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
+        bash tools/check-deb.sh build/default
     step "Windows cross build: resources, core tests and ostrel-report under Wine" \
         bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
-    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
-        background_result package
     step "libFuzzer: built, then 60 s of random files through the reader, statistics and writers" \
         background_result fuzz
     echo "== Every step passed. Time taken:"

@@ -4,6 +4,7 @@
 #include "BackdropCanvas.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "OstrelVersion.h"
 #include "PictureLibrary.h"
 #include "helpWnd.h"
@@ -239,5 +240,5 @@ void AboutWndTest::withoutTheLogoOnlyTheNoticeShowsOnWhite() {
     QVERIFY(ControlWnd::existing()->isVisible());
 }
 
-OSTREL_GUI_TEST_MAIN(AboutWndTest)
+OSTREL_GUI_TEST(AboutWndTest);
 #include "AboutWndTest.moc"

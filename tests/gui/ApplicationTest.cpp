@@ -3,6 +3,7 @@
 #include "ControlWnd.h"
 #include "FileTypes1.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "MenuBar1.h"
 #include "Ostrel.h"
 #include "OstrelVersion.h"
@@ -192,5 +193,5 @@ void ApplicationTest::handlerForAnItemNotOnTheBarIsRefused() {
     QVERIFY(!MenuBar1::instance().dispatch(item, &window));
 }
 
-OSTREL_GUI_TEST_MAIN(ApplicationTest)
+OSTREL_GUI_TEST(ApplicationTest);
 #include "ApplicationTest.moc"

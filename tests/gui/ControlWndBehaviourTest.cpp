@@ -2,6 +2,7 @@
 #include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "helpWnd.h"
 
 #include <QInputMethodEvent>
@@ -421,5 +422,5 @@ void ControlWndBehaviourTest::closingTheWindowEndsTheProgramWithStatusZero() {
     QCOMPARE(runEventLoopUntilQuit(), 0);
 }
 
-OSTREL_GUI_TEST_MAIN(ControlWndBehaviourTest)
+OSTREL_GUI_TEST(ControlWndBehaviourTest);
 #include "ControlWndBehaviourTest.moc"

@@ -3,6 +3,7 @@
 #include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "OstrelVersion.h"
 #include "RoundRectangle.h"
 #include "WorkedExampleReport.h"
@@ -403,5 +404,5 @@ void ControlWndLayoutTest::thePromptLabelsTheCountField() {
     QVERIFY(window->TextField1()->isReadOnly());
 }
 
-OSTREL_GUI_TEST_MAIN(ControlWndLayoutTest)
+OSTREL_GUI_TEST(ControlWndLayoutTest);
 #include "ControlWndLayoutTest.moc"

@@ -4,6 +4,7 @@
 #include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -232,5 +233,5 @@ void HelpWndTest::closingItLeavesTheProgramRunning() {
     QVERIFY(ostrel::ControlWnd::existing()->isVisible());
 }
 
-OSTREL_GUI_TEST_MAIN(HelpWndTest)
+OSTREL_GUI_TEST(HelpWndTest);
 #include "HelpWndTest.moc"

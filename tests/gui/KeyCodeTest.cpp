@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeyCode.h"
 
+#include "GuiTestRegistry.h"
+
 #include <QKeyEvent>
 #include <QtTest>
 
@@ -87,5 +89,5 @@ void KeyCodeTest::translatesKeyEvents() {
     QCOMPARE(code.value_or(kNoCode), expected);
 }
 
-QTEST_GUILESS_MAIN(KeyCodeTest)
+OSTREL_GUI_TEST(KeyCodeTest);
 #include "KeyCodeTest.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "Messages.h"
 #include "QtDesktop.h"
 #include "ReportCommand.h"
@@ -525,5 +526,5 @@ void LoadDataTest::theDateLineIsOstrelReportsInEveryLocale() {
     QCOMPARE(commandLine, dateLine);
 }
 
-OSTREL_GUI_TEST_MAIN(LoadDataTest)
+OSTREL_GUI_TEST(LoadDataTest);
 #include "LoadDataTest.moc"

@@ -3,6 +3,7 @@
 #include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "MenuBar1.h"
 #include "helpWnd.h"
 
@@ -352,5 +353,5 @@ void MenuBarTest::editShortcutsWorkInTheInformationWindow() {
     QCOMPARE(QGuiApplication::clipboard()->text(), area->toPlainText());
 }
 
-OSTREL_GUI_TEST_MAIN(MenuBarTest)
+OSTREL_GUI_TEST(MenuBarTest);
 #include "MenuBarTest.moc"

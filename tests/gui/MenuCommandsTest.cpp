@@ -2,6 +2,7 @@
 #include "AboutWnd.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "MenuBar1.h"
 #include "helpWnd.h"
 
@@ -165,5 +166,5 @@ void MenuCommandsTest::exitEndsTheProgramWithStatusZero() {
     QCOMPARE(runEventLoopUntilQuit(), 0);
 }
 
-OSTREL_GUI_TEST_MAIN(MenuCommandsTest)
+OSTREL_GUI_TEST(MenuCommandsTest);
 #include "MenuCommandsTest.moc"

@@ -3,6 +3,7 @@
 #include "ContentArea.h"
 #include "ControlWnd.h"
 #include "GuiTest.h"
+#include "GuiTestRegistry.h"
 #include "PictureLibrary.h"
 
 #include <QLineEdit>
@@ -237,5 +238,5 @@ void PicturesTest::titleShowsSharpAtTheScreensScale() {
     QCOMPARE(drawn, expected);
 }
 
-OSTREL_GUI_TEST_MAIN(PicturesTest)
+OSTREL_GUI_TEST(PicturesTest);
 #include "PicturesTest.moc"

@@ -44,11 +44,3 @@ private:
 void setUpApplication(Ostrel& application);
 
 } // namespace ostrel::test
-
-#define OSTREL_GUI_TEST_MAIN(TestClass)                                                            \
-    int main(int argc, char** argv) {                                                              \
-        ostrel::Ostrel application(argc, argv);                                                    \
-        ostrel::test::setUpApplication(application);                                               \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }
