@@ -130,6 +130,12 @@ run_tests() {
     step "Format of every C++ file (clang-format)" bash tools/check-format.sh
     step "Build: program, tests and benchmarks" build default
     step "Unit, GUI and end-to-end tests" ctest --preset default -j "$jobs" --timeout 300
+    # The Windows step and the fuzzer need only the default build; they run in the background
+    # from here on, in the time the steps below leave a core idle (the end of each build, Wine
+    # and the fuzzer on one core, the package check watching a screen).
+    in_background windows build/check-windows-build.log \
+        bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
+    in_background fuzz build/run-fuzz.log bash tools/run-fuzz.sh 60
     step "Build: core and command under AddressSanitizer and UndefinedBehaviorSanitizer" \
         build sanitize
     step "Core and command tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
@@ -137,14 +143,10 @@ run_tests() {
     step "Build: core and command under ThreadSanitizer" build tsan
     step "The tests of work on several threads under ThreadSanitizer" \
         ctest --preset tsan -j "$jobs" --timeout 300
-    # The fuzzer's build and its minute run beside the two checks after it, which leave a core
-    # idle: the package check mostly watches a screen, and Wine runs the tests on one core.
-    mkdir -p build
-    in_background fuzz build/run-fuzz.log bash tools/run-fuzz.sh 60
     step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
         bash tools/check-deb.sh build/default
     step "Windows cross build: resources, core tests and ostrel-report under Wine" \
-        bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
+        background_result windows
     step "libFuzzer: built, then 60 s of random files through the reader, statistics and writers" \
         background_result fuzz
     echo "== Every step passed. Time taken:"
