@@ -47,6 +47,16 @@ std::optional<ostrel::ModelSet> readAndCompute(const std::string& text, std::siz
     return set;
 }
 
+// The generated set of the benchmark's count of models, computed; nothing, and the benchmark
+// skipped with the reason, when it is refused.
+std::optional<ostrel::ModelSet> computedSetOrSkip(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::optional<ostrel::ModelSet> set = readAndCompute(modelSetText(count), count);
+    if (!set)
+        state.SkipWithError("the generated model set was refused");
+    return set;
+}
+
 // What the window does after a file is chosen: read the count of models, compute, report.
 void readComputeReport(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -66,12 +76,9 @@ BENCHMARK(readComputeReport)->Arg(5)->Arg(99)->Unit(benchmark::kMicrosecond);
 
 // The report builder alone, on a model set already computed.
 void buildReport(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const std::optional<ostrel::ModelSet> set = readAndCompute(modelSetText(count), count);
-    if (!set) {
-        state.SkipWithError("the generated model set was refused");
+    const std::optional<ostrel::ModelSet> set = computedSetOrSkip(state);
+    if (!set)
         return;
-    }
     for (auto _ : state) {
         const std::string report = ostrel::Report::build(*set, kStamp);
         benchmark::DoNotOptimize(report.data());
@@ -83,12 +90,9 @@ BENCHMARK(buildReport)->Arg(99)->Unit(benchmark::kMicrosecond);
 // The chart from a computed set: the ranking, which sorts every model, and the chart of the best
 // 99 and the rest. The goal is well under a second for 10^6 models.
 void weightChart(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const std::optional<ostrel::ModelSet> set = readAndCompute(modelSetText(count), count);
-    if (!set) {
-        state.SkipWithError("the generated model set was refused");
+    const std::optional<ostrel::ModelSet> set = computedSetOrSkip(state);
+    if (!set)
         return;
-    }
     for (auto _ : state) {
         std::ostringstream svg;
         ostrel::WeightChart::write(svg, *set, ostrel::Ranking::byAic(*set, 0.95),

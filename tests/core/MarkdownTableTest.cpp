@@ -198,8 +198,9 @@ TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
             EXPECT_EQ(cellsOf(linesOf(markdown(set, ranking))[0]).size(), columns) << tsvHeader;
             std::ostringstream latex;
             LatexTable::write(latex, set, ranking);
-            const std::string spec = latex.str().substr(0, latex.str().find('\n'));
-            EXPECT_EQ(spec.size() - std::string("\\begin{tabular}{}").size(), columns) << spec;
+            const std::string tabularLine = latex.str().substr(0, latex.str().find('\n'));
+            EXPECT_EQ(tabularLine.size() - std::string("\\begin{tabular}{}").size(), columns)
+                << tabularLine;
         }
     }
 }
