@@ -119,6 +119,15 @@ run_program() {
     exec ./build/default/src/desktop/ostrel
 }
 
+# The fuzz check: its build needs nothing the other steps make, so it runs at the lowest
+# priority, on what they leave idle; its 60 s of fuzzing then run at the usual priority, so the
+# fuzzer gets as many runs as ever.
+fuzz_check() {
+    cmake --preset fuzz
+    nice -n 19 cmake --build --preset fuzz -j "$(nproc)"
+    bash tools/run-fuzz.sh 60
+}
+
 # Every test a change must pass. The test programs run side by side, one per core; the sanitizer
 # builds leave out the desktop program, and every build fails on a compiler warning.
 run_tests() {
@@ -128,14 +137,16 @@ run_tests() {
     jobs=$(nproc)
     make_test_locales
     step "Format of every C++ file (clang-format)" bash tools/check-format.sh
+    # The fuzzer and the Windows step run in the background, their builds at the lowest
+    # priority: they fill the time the steps below leave a core idle (the end of each build,
+    # tests that wait on a window, the package check watching a screen) without slowing them.
+    in_background fuzz build/run-fuzz.log fuzz_check
     step "Build: program, tests and benchmarks" build default
-    step "Unit, GUI and end-to-end tests" ctest --preset default -j "$jobs" --timeout 300
-    # The Windows step and the fuzzer need only the default build; they run in the background
-    # from here on, in the time the steps below leave a core idle (the end of each build, Wine
-    # and the fuzzer on one core, the package check watching a screen).
     in_background windows build/check-windows-build.log \
-        bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
-    in_background fuzz build/run-fuzz.log bash tools/run-fuzz.sh 60
+        nice -n 19 bash tools/check-windows-build.sh build/default/src/cli/ostrel-report
+    step "Unit, GUI and end-to-end tests" ctest --preset default -j "$jobs" --timeout 300
+    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
+        bash tools/check-deb.sh build/default
     step "Build: core and command under AddressSanitizer and UndefinedBehaviorSanitizer" \
         build sanitize
     step "Core and command tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
@@ -143,8 +154,6 @@ run_tests() {
     step "Build: core and command under ThreadSanitizer" build tsan
     step "The tests of work on several threads under ThreadSanitizer" \
         ctest --preset tsan -j "$jobs" --timeout 300
-    step "Debian package: contents, desktop entry, AppStream data, man page, installed program" \
-        bash tools/check-deb.sh build/default
     step "Windows cross build: resources, core tests and ostrel-report under Wine" \
         background_result windows
     step "libFuzzer: built, then 60 s of random files through the reader, statistics and writers" \

@@ -48,11 +48,10 @@ if [[ ! -f $gtest_build/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 echo "== Cross build"
-# Optimised as the native build is, without its debug information, which nothing here reads; a
-# warning fails the build, as natively. The tests are listed when ctest runs, not after each
-# build, where listing them would start Wine.
-cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+# Optimised as the native build is; a warning fails the build, as natively. The tests are listed
+# when ctest runs, not after each build, where listing them would start Wine.
+cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
   -DOSTREL_BUILD_GUI=OFF -DOSTREL_BUILD_TESTS=ON \
   -DGTest_DIR="$root/$gtest_build/install/lib/cmake/GTest"

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using ostrel::AboutWnd;

@@ -4,7 +4,7 @@
 #include "GuiTestRegistry.h"
 
 #include <QKeyEvent>
-#include <QtTest>
+#include <QTest>
 
 using ostrel::keyCode;
 

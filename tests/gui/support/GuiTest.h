@@ -5,8 +5,8 @@
 #include "ScriptedDesktop.h"
 
 #include <QObject>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <memory>
 
 namespace ostrel::test {
