@@ -88,6 +88,7 @@ trap 'kill "${background_pid[@]}" 2>/dev/null || true' EXIT
 in_background() {
     local name=$1 log=$2
     shift 2
+    mkdir -p "$(dirname "$log")"
     "$@" >"$log" 2>&1 &
     background_pid[$name]=$!
     background_log[$name]=$log
