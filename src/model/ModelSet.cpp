@@ -19,7 +19,7 @@ void ModelSet::add(std::string_view name, double aic, double k) {
     else if (!withK_)
         throw std::logic_error("a model with K in a set without K");
     addRecord(name, aic);
-    blocks_.back().extras.push_back({k, DoubleDouble()});
+    blocks_.back().ks.push_back(k);
 }
 
 void ModelSet::addRecord(std::string_view name, double aic) {
@@ -34,7 +34,7 @@ void ModelSet::addRecord(std::string_view name, double aic) {
         Block& block = blocks_.emplace_back();
         block.records.reserve(kBlockModels);
         if (withK_)
-            block.extras.reserve(kBlockModels);
+            block.ks.reserve(kBlockModels);
     }
     Block& block = blocks_.back();
     Record& r = block.records.emplace_back();
@@ -88,10 +88,9 @@ void ModelSet::append(ModelSet&& other) {
         from.records.erase(from.records.begin(),
                            from.records.begin() + static_cast<std::ptrdiff_t>(count));
         if (withK_) {
-            to.extras.insert(to.extras.end(), from.extras.begin(),
-                             from.extras.begin() + static_cast<std::ptrdiff_t>(count));
-            from.extras.erase(from.extras.begin(),
-                              from.extras.begin() + static_cast<std::ptrdiff_t>(count));
+            to.ks.insert(to.ks.end(), from.ks.begin(),
+                         from.ks.begin() + static_cast<std::ptrdiff_t>(count));
+            from.ks.erase(from.ks.begin(), from.ks.begin() + static_cast<std::ptrdiff_t>(count));
         }
     }
     for (Block& block : other.blocks_) {

@@ -21,8 +21,8 @@ inline constexpr double kAicSentinel = 99999999999.0;
 //
 // Models are kept in blocks of a fixed size that never move once filled: a set costs what it
 // holds, growing by one block at a time, with no room reserved on a guess and nothing copied as
-// it grows. A name and an AIC value are all that is stored besides each model's weight; the
-// other figures follow from those on reading.
+// it grows. A name and an AIC value, and K in a set with K, are all that is stored besides each
+// model's weight; the other figures follow from those on reading.
 //
 // The statistics can only be read once computed: before that, or after a model is added, every
 // figure accessor throws std::logic_error instead of reading what is not there.
@@ -57,7 +57,7 @@ public:
     // difference from the smallest, the very figure written for it.
     double rankValue(std::size_t index) const {
         requireStatistics();
-        return withK_ ? difference(extra(index)) : aic(index);
+        return withK_ ? difference(criterionValue(index)) : aic(index);
     }
     double lowestRankValue() const {
         requireStatistics();
@@ -89,9 +89,10 @@ public:
         if (!withK_)
             return {name(index), r.aic, r.aic - minAic_ + 0.0, r.weight, bestWeight_ / r.weight,
                     0.0,         r.aic};
-        const Extra& e = extra(index);
-        return {name(index), r.aic,         difference(e), r.weight, bestWeight_ / r.weight,
-                e.k,         e.value.high()};
+        const double k = kOf(index);
+        const DoubleDouble value = criterion_.value(r.aic, k);
+        return {name(index), r.aic,       difference(value), r.weight, bestWeight_ / r.weight,
+                k,           value.high()};
     }
     ModelEntry best() const {
         requireStatistics();
@@ -110,15 +111,13 @@ private:
         char name[kInlineName]; // the name, or the start of a longer one in the block's names
         std::uint8_t nameLength;
     };
-    // What a set with K holds beside each record: K and the criterion's value as a pair.
-    struct Extra {
-        double k;
-        DoubleDouble value;
-    };
     struct Block {
         std::vector<Record> records;
         std::string names;
-        std::vector<Extra> extras; // one per record in a set with K; none otherwise
+        // Each record's K in a set with K; none otherwise. The criterion's values are worked
+        // out from the AIC and K wherever they are needed, not kept: a value took 16 bytes a
+        // model, and touching that much new memory took longer than working it out again.
+        std::vector<double> ks;
     };
     static constexpr std::size_t kBlockBits = 16;
     static constexpr std::size_t kBlockModels = std::size_t{1} << kBlockBits;
@@ -128,13 +127,16 @@ private:
             throwPastTheEnd(index);
         return blocks_[index >> kBlockBits].records[index & (kBlockModels - 1)];
     }
-    const Extra& extra(std::size_t index) const {
-        return blocks_[index >> kBlockBits].extras[index & (kBlockModels - 1)];
+    double kOf(std::size_t index) const {
+        return blocks_[index >> kBlockBits].ks[index & (kBlockModels - 1)];
+    }
+    DoubleDouble criterionValue(std::size_t index) const {
+        return criterion_.value(aic(index), kOf(index));
     }
     // The criterion's value less the smallest: the high parts' difference, exact when they lie
     // within a factor of two, then the low parts', so the size of the AIC costs no digits.
-    double difference(const Extra& e) const {
-        return (e.value.high() - bestValue_.high()) + (e.value.low() - bestValue_.low()) + 0.0;
+    double difference(DoubleDouble value) const {
+        return (value.high() - bestValue_.high()) + (value.low() - bestValue_.low()) + 0.0;
     }
     void addRecord(std::string_view name, double aic);
     void requireStatistics() const {

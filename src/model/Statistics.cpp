@@ -6,23 +6,25 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace ostrel {
 namespace {
 
-// Runs `work` on every block, the later half of them on a second thread when there is more
-// than one block. Each block's figures depend on that block alone, so the result is the same.
-template <typename Blocks, typename Work> void forEveryBlock(Blocks& blocks, Work work) {
-    const std::size_t half = blocks.size() / 2;
+// Runs `work` on the number of every block, the later half of them on a second thread when
+// there is more than one block. Each block's figures depend on that block alone, so the result
+// is the same.
+template <typename Work> void forEveryBlock(std::size_t blocks, Work work) {
+    const std::size_t half = blocks / 2;
     const auto run = [&](std::size_t first, std::size_t last) {
         for (std::size_t b = first; b < last; ++b)
-            work(blocks[b]);
+            work(b);
     };
     if (half == 0) {
-        run(0, blocks.size());
+        run(0, blocks);
         return;
     }
-    WorkerThreads::runTwo([&] { run(0, half); }, [&] { run(half, blocks.size()); });
+    WorkerThreads::runTwo([&] { run(0, half); }, [&] { run(half, blocks); });
 }
 
 } // namespace
@@ -31,7 +33,8 @@ template <typename Blocks, typename Work> void forEveryBlock(Blocks& blocks, Wor
 struct StatisticsWork {
     // The weights exp(-delta/2) summed in file order, then each divided by the sum.
     template <typename Difference> static double weigh(ModelSet& set, Difference difference) {
-        forEveryBlock(set.blocks_, [&difference](ModelSet::Block& block) {
+        forEveryBlock(set.blocks_.size(), [&set, &difference](std::size_t b) {
+            ModelSet::Block& block = set.blocks_[b];
             for (std::size_t i = 0; i < block.records.size(); ++i)
                 block.records[i].weight = std::exp(-difference(block, i) / 2.0);
         });
@@ -40,34 +43,49 @@ struct StatisticsWork {
             for (const ModelSet::Record& r : block.records)
                 weightSum += r.weight;
         }
-        forEveryBlock(set.blocks_, [weightSum](ModelSet::Block& block) {
-            for (ModelSet::Record& r : block.records)
+        forEveryBlock(set.blocks_.size(), [&set, weightSum](std::size_t b) {
+            for (ModelSet::Record& r : set.blocks_[b].records)
                 r.weight /= weightSum;
         });
         return weightSum;
     }
 
-    // Each model's criterion value; returns the number (from 1) of the first of the smallest.
-    static std::size_t valueModels(ModelSet& set, const Criterion& criterion) {
-        forEveryBlock(set.blocks_, [&criterion](ModelSet::Block& block) {
-            for (std::size_t i = 0; i < block.records.size(); ++i)
-                block.extras[i].value = criterion.value(block.records[i].aic, block.extras[i].k);
+    // The first of the smallest criterion values in one block, and where it lies.
+    struct BlockBest {
+        DoubleDouble value;
+        std::size_t offset = 0;
+        bool allAccepted = true;
+    };
+
+    // Finds the smallest criterion value, the first in file order of equal ones; returns its
+    // model's number (from 1). Each block's is found on either thread, then the first smallest
+    // of those here.
+    static std::size_t findBestValue(ModelSet& set, const Criterion& criterion) {
+        std::vector<BlockBest> bests(set.blocks_.size());
+        forEveryBlock(set.blocks_.size(), [&](std::size_t b) {
+            const ModelSet::Block& block = set.blocks_[b];
+            BlockBest& best = bests[b];
+            for (std::size_t i = 0; i < block.records.size(); ++i) {
+                best.allAccepted = best.allAccepted && criterion.acceptsParameters(block.ks[i]);
+                const DoubleDouble value = criterion.value(block.records[i].aic, block.ks[i]);
+                if (i == 0 || value < best.value) {
+                    best.value = value;
+                    best.offset = i;
+                }
+            }
         });
         // Checked here, on this thread: an exception must not leave the other one.
         std::size_t number = 0;
-        std::size_t best = 0;
-        for (const ModelSet::Block& block : set.blocks_) {
-            for (const ModelSet::Extra& extra : block.extras) {
-                if (!criterion.acceptsParameters(extra.k))
-                    throw std::invalid_argument("a model with more parameters than the "
-                                                "criterion allows for its sample size");
-                if (++number == 1 || extra.value < set.bestValue_) {
-                    set.bestValue_ = extra.value;
-                    best = number;
-                }
+        for (std::size_t b = 0; b < bests.size(); ++b) {
+            if (!bests[b].allAccepted)
+                throw std::invalid_argument("a model with more parameters than the criterion "
+                                            "allows for its sample size");
+            if (b == 0 || bests[b].value < set.bestValue_) {
+                set.bestValue_ = bests[b].value;
+                number = b * ModelSet::kBlockModels + bests[b].offset + 1;
             }
         }
-        return best;
+        return number;
     }
 
     static bool compute(ModelSet& set, const Criterion& criterion) {
@@ -85,11 +103,11 @@ struct StatisticsWork {
             set.minAic_ = minAic;
             set.bestIndex_ = set.smallestNumber_;
         } else {
-            const std::size_t bestIndex = valueModels(set, criterion);
+            const std::size_t bestIndex = findBestValue(set, criterion);
             if (bestIndex == 0 || !(set.bestValue_.high() < kAicSentinel))
                 return false;
             set.weightSum_ = weigh(set, [&set](const ModelSet::Block& block, std::size_t i) {
-                return set.difference(block.extras[i]);
+                return set.difference(set.criterion_.value(block.records[i].aic, block.ks[i]));
             });
             set.minAic_ = set.bestValue_.high();
             set.bestIndex_ = bestIndex;

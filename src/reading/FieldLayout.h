@@ -23,9 +23,11 @@ struct FieldLayout {
     std::size_t aic = 1;
     std::optional<std::size_t> k;
 
-    // Whether the layout is the window's: a name and an AIC value, and no K.
-    bool isPlain() const {
-        return separator == Separator::TabOrComma && name == 0 && aic == 1 && !k;
+    // Whether the name and the AIC value are the first two fields, parted as the window parts
+    // them, and K, when it is read, the third.
+    bool partsAsTheWindow() const {
+        return separator == Separator::TabOrComma && !quoted && name == 0 && aic == 1 &&
+               (!k || *k == 2);
     }
 
     // Cuts `line` into `fields`, quotes taken off and doubled quotes made single; false when a

@@ -70,13 +70,25 @@ std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, d
     return std::nullopt;
 }
 
-std::optional<ReadError> checkParameters(const Criterion& criterion, double k,
-                                         std::size_t lineNumber) {
+// K from its field, when it is one `criterion` accepts, or why it is refused.
+std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineNumber,
+                                       const Criterion& criterion, double& k) {
+    if (auto error = readK(field, lineNumber, k))
+        return error;
     if (criterion.acceptsParameters(k))
         return std::nullopt;
     return ReadError{ReadError::Kind::TooManyParameters, lineNumber, std::nullopt,
                      ReadError::Penalty{criterion.name(), criterion.sampleSize(), k,
                                         criterion.observationsBeyondK()}};
+}
+
+// The field that `rest` (a separator and what follows it) opens, parted as the window parts
+// fields: after a tab it runs to the next tab, after a comma to the next tab or comma.
+std::optional<std::string_view> fieldAfter(std::string_view rest) {
+    if (rest.empty())
+        return std::nullopt;
+    const std::string_view field = rest.substr(1);
+    return field.substr(0, rest.front() == '\t' ? field.find('\t') : findSeparator(field));
 }
 
 // The AIC value of a field already cut from its line, or why it is refused.
@@ -97,10 +109,20 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set,
                                  const FieldLayout& fields, const Criterion& criterion) {
-    if (fields.isPlain()) {
+    // The window's fields are cut as the window cuts them, without splitting the whole line.
+    if (fields.partsAsTheWindow()) {
         if (auto error = ModelSetReader::parseLine(line, lineNumber, parsed))
             return error;
-        set.add(parsed.name, parsed.aic);
+        if (!fields.k) {
+            set.add(parsed.name, parsed.aic);
+            return std::nullopt;
+        }
+        const std::optional<std::string_view> kField = fieldAfter(parsed.afterAic);
+        if (!kField)
+            return ReadError{ReadError::Kind::NoKValue, lineNumber};
+        if (auto error = readAcceptedK(*kField, lineNumber, criterion, parsed.k))
+            return error;
+        set.add(parsed.name, parsed.aic, parsed.k);
         return std::nullopt;
     }
     if (auto error = ModelSetReader::parseLine(line, lineNumber, fields, criterion, parsed))
@@ -138,6 +160,7 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
         return error;
     entry.name = Utf8Text::leadingBytes(nameField, ModelSet::kLongestName);
     entry.aicText = aicField;
+    entry.afterAic = text.substr(firstSeparator + 1 + aicField.size());
     return std::nullopt;
 }
 
@@ -162,9 +185,7 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     if (fields.k) {
         if (*fields.k >= count)
             return ReadError{ReadError::Kind::NoKValue, lineNumber};
-        if (auto error = readK(entry.fields[*fields.k], lineNumber, entry.k))
-            return error;
-        if (auto error = checkParameters(criterion, entry.k, lineNumber))
+        if (auto error = readAcceptedK(entry.fields[*fields.k], lineNumber, criterion, entry.k))
             return error;
     }
     entry.aicText = entry.fields[fields.aic];

@@ -58,6 +58,9 @@ public:
     struct ParsedLine {
         std::string_view name;    // valid UTF-8, cut to ModelSet::kLongestName bytes
         std::string_view aicText; // the AIC field as read
+        // The rest of the line from the separator after the AIC field, or nothing when the line
+        // ends with it; set by the window's parseLine only.
+        std::string_view afterAic;
         double aic = 0.0;
         double k = 0.0;       // when the layout reads K
         std::string repaired; // the line made valid UTF-8, when it had to be
