@@ -151,9 +151,7 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     if (firstSeparator == std::string_view::npos)
         return ReadError{ReadError::Kind::NoAicValue, lineNumber};
     const std::string_view nameField = text.substr(0, firstSeparator);
-    const bool afterTab = text[firstSeparator] == '\t';
-    std::string_view aicField = text.substr(firstSeparator + 1);
-    aicField = aicField.substr(0, afterTab ? aicField.find('\t') : findSeparator(aicField));
+    const std::string_view aicField = *fieldAfter(text.substr(firstSeparator));
     // After a comma the field holds no comma: only a decimal comma or a thousands separator
     // after a tab is refused as such.
     if (auto error = readAic(aicField, lineNumber, entry.aic))
