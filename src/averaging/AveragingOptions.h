@@ -7,7 +7,7 @@ namespace ostrel {
 // weights w, estimates t and standard errors s of the models, and the average a (Burnham and
 // Anderson 2002, Model Selection and Multimodel Inference, 2nd ed.):
 enum class StandardErrorFormula {
-    Revised, // eq. 6.12: sqrt(sum w (s^2 + (t - a)^2)), the one they recommend
+    Revised, // eq. 6.12: sqrt(sum w (s^2 + (t - a)^2)), their revised form
     Old,     // eq. 4.9: sum w sqrt(s^2 + (t - a)^2), for comparison with older papers
 };
 

@@ -4,6 +4,7 @@
 #include "SummaryTable.h"
 
 #include <ostream>
+#include <string>
 
 namespace ostrel {
 
