@@ -51,11 +51,12 @@ void appendLatexFigure(OutputBuffer& out, std::string_view figure) {
     EscapedText::append(out, figure, kLatexFigure);
 }
 
+constexpr CellStyle kCellStyle{appendLatexText, "", appendLatexFigure};
+
 } // namespace
 
 void LatexTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    static constexpr CellStyle kStyle{appendLatexText, "", appendLatexFigure};
-    const AlignedTable table(set, ranking, kStyle, {"", " & ", " \\\\\n"});
+    const AlignedTable table(set, ranking, kCellStyle, {"", " & ", " \\\\\n"});
     OutputBuffer head;
     head.append("\\begin{tabular}{");
     for (const ShownColumn& column : table.columns())
@@ -68,6 +69,10 @@ void LatexTable::write(std::ostream& out, const ModelSet& set, const Ranking& ra
     out << head.text();
     rows.write(out);
     out << "\\bottomrule\n\\end{tabular}\n";
+}
+
+const CellStyle& LatexTable::cellStyle() {
+    return kCellStyle;
 }
 
 } // namespace ostrel

@@ -55,11 +55,12 @@ void appendDelimiter(OutputBuffer& out, const AlignedTable& table, std::size_t c
         out.append(':');
 }
 
+constexpr CellStyle kCellStyle{appendMarkdownText, "", appendMarkdownFigure};
+
 } // namespace
 
 void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    static constexpr CellStyle kStyle{appendMarkdownText, "", appendMarkdownFigure};
-    const AlignedTable table(set, ranking, kStyle, {"| ", " | ", " |\n", kNarrowestDelimiter});
+    const AlignedTable table(set, ranking, kCellStyle, {"| ", " | ", " |\n", kNarrowestDelimiter});
     OutputBuffer head;
     table.appendHeadings(head);
     table.appendLine(head, [&table](OutputBuffer& line, std::size_t column) {
@@ -69,6 +70,10 @@ void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Ranking&
     // Nothing goes out before the writer has what it needs.
     out << head.text();
     rows.write(out);
+}
+
+const CellStyle& MarkdownTable::cellStyle() {
+    return kCellStyle;
 }
 
 } // namespace ostrel
