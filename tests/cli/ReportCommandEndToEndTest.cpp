@@ -132,11 +132,11 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         std::string start;
     };
     const Case cases[] = {
-        {"-f markdown", "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER |\n"
-                        "| :---- | -----: | ---: | -----: | -----: | -------: |\n"
-                        "| A1    | +204.0 |  2.0 | 0.2242 |   2.72 |   0.4343 |\n"},
-        {"--sort -f markdown", "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER | rank "
-                               "| cumulative weight | relative likelihood |\n"},
+        {"-f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER |\n"
+                        "| :---- | -----: | -------------------: | -----: | -----: | -------: |\n"
+                        "| A1    | +204.0 |                  2.0 | 0.2242 |   2.72 |   0.4343 |\n"},
+        {"--sort -f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | "
+                               "log10 ER | rank | cumulative weight | relative likelihood |\n"},
         {"--confidence 0.9 --format=latex",
          "\\begin{tabular}{lrrrrrrrlr}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight &     "
          "ER & log10 ER & rank & cumulative weight & in confidence set & relative likelihood "
@@ -161,10 +161,12 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
     const std::string options = "--criterion aicc --sample-size 20 ";
     const CommandResult markdown = run(options + "-f markdown " + example("worked-example-k.txt"));
     ASSERT_EQ(markdown.status, 0) << markdown.err;
-    EXPECT_TRUE(markdown.out.starts_with(
-        "| Model |    AIC |   K |      AICc |  \u2206AICc | weight |     ER | log10 ER |\n"
-        "| :---- | -----: | --: | --------: | -----: | -----: | -----: | -------: |\n"
-        "| A1    | +204.0 |   2 | +204.7059 |    0.0 | 0.6465 |    1.0 |      0.0 |\n"))
+    EXPECT_TRUE(markdown.out.starts_with("| Model |    AIC |   K |      AICc | "
+                                         "$\\Delta\\mathrm{AICc}$ | weight |     ER | log10 ER |\n"
+                                         "| :---- | -----: | --: | --------: | "
+                                         "--------------------: | -----: | -----: | -------: |\n"
+                                         "| A1    | +204.0 |   2 | +204.7059 |                   "
+                                         "0.0 | 0.6465 |    1.0 |      0.0 |\n"))
         << markdown.out;
     const CommandResult chart = run(options + "-f svg " + example("worked-example-k.txt"));
     ASSERT_EQ(chart.status, 0) << chart.err;
