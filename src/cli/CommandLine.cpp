@@ -2,11 +2,13 @@
 #include "CommandLine.h"
 
 #include "TableColumn.h"
+#include "WeightChart.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace ostrel {
 namespace {
@@ -59,6 +61,16 @@ bool isLabel(const std::string& text) {
     return !text.empty() && text.size() <= kLongestLabel && letter(text[0]) &&
            std::all_of(text.begin(), text.end(),
                        [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+// How many of the best models the chart draws as bars of their own.
+std::optional<std::size_t> parseTop(const std::string& text) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > WeightChart::kMostBars)
+        return std::nullopt;
+    return value;
 }
 
 // A column by number, counted from 1, or by its name in the header.
@@ -187,6 +199,29 @@ constexpr ValueOption kValueOptions[] = {
          line.label = value;
          return true;
      }},
+    {nullptr, "--title",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.title = value;
+         return true;
+     }},
+    {nullptr, "--top",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.top = parseTop(value);
+         if (!line.top)
+             error = "--top takes a whole number of models from 1 to " +
+                     std::to_string(WeightChart::kMostBars) + ", not \"" + value + "\"";
+         return line.top.has_value();
+     }},
+    {nullptr, "--weight-axis",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         if (value == "full")
+             line.weightAxis = CommandLine::WeightAxis::Full;
+         else if (value == "fit")
+             line.weightAxis = CommandLine::WeightAxis::Fitted;
+         else
+             error = "unknown weight axis \"" + value + "\" (use full or fit)";
+         return line.weightAxis.has_value();
+     }},
     {nullptr, "--name-column",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.nameColumn, value, error);
@@ -218,6 +253,15 @@ std::string disagreement(const CommandLine& line) {
         return "--label names values ranked as they are, so it cannot go with " + name;
     if (line.kColumn && kind == Criterion::Kind::Aic)
         return "--k-column is used only by --criterion aicc, bic, qaic and qaicc";
+    if (line.format != CommandLine::Format::Svg) {
+        const std::pair<bool, std::string_view> chartOptions[] = {
+            {line.title.has_value(), "--title"},
+            {line.top.has_value(), "--top"},
+            {line.weightAxis.has_value(), "--weight-axis"}};
+        for (const auto& [given, option] : chartOptions)
+            if (given)
+                return std::string(option) + " is used only by the chart, -f svg";
+    }
     for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn}) {
         if (*column && (*column)->number == 0 && !line.header)
             return "the column \"" + (*column)->name +
@@ -327,6 +371,12 @@ std::string CommandLine::usage() {
            "                      the columns of the name, the AIC and K, by number from 1 or,\n"
            "                      with --header, by name; by default the first three, after\n"
            "                      a first column with no name (R's row names, pandas' index)\n"
+           "      --title TEXT    the chart's title in place of the weights' name (\"AICc\n"
+           "                      weights\"); an empty TEXT leaves the title out\n"
+           "      --top N         the chart draws the best N models (1 to 99, the most) and\n"
+           "                      one bar for the rest, with their number and total weight\n"
+           "      --weight-axis A the chart's weight axis: full, from 0 to 1 (the default),\n"
+           "                      or fit, ending just past the largest weight\n"
            "  -h, --help          show this help\n"
            "      --version       show the version\n"
            "\n"

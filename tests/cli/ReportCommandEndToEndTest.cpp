@@ -150,8 +150,8 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         EXPECT_TRUE(result.out.starts_with(c.start)) << c.arguments << ":\n" << result.out;
     }
     const std::string svg = run("-f svg " + example()).out;
-    EXPECT_NE(svg.find("<title>Akaike weights by AIC: worked-example.txt</title>"),
-              std::string::npos);
+    EXPECT_NE(svg.find("<title>Akaike weights</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">worked-example.txt: 5 models, best first</text>"), std::string::npos);
     EXPECT_LT(svg.find(">A2</text>"), svg.find(">A1</text>"));
 }
 
@@ -170,9 +170,25 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
         << markdown.out;
     const CommandResult chart = run(options + "-f svg " + example("worked-example-k.txt"));
     ASSERT_EQ(chart.status, 0) << chart.err;
-    EXPECT_NE(chart.out.find("<title>Akaike weights by AICc: worked-example-k.txt</title>"),
+    EXPECT_NE(chart.out.find("<title>AICc weights</title>"), std::string::npos);
+    EXPECT_NE(chart.out.find(">worked-example-k.txt: 5 models, best first</text>"),
               std::string::npos);
     EXPECT_LT(chart.out.find(">A1</text>"), chart.out.find(">A2</text>"));
+}
+
+// The chart's own options reach it; the tables refuse them.
+TEST_F(ReportCommandEndToEnd, ChartOptionsReachTheChart) {
+    const CommandResult chart =
+        run("--top 2 --title 'Two of five' --weight-axis fit -f svg " + example());
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_NE(chart.out.find("<title>Two of five</title>"), std::string::npos);
+    EXPECT_NE(chart.out.find(">3 models more</text>"), std::string::npos);
+    EXPECT_NE(chart.out.find(">Akaike weight (axis ends at 0.8, not at 1)</text>"),
+              std::string::npos);
+    const CommandResult table = run("--top 2 -f tsv " + example());
+    EXPECT_EQ(table.status, 2);
+    EXPECT_TRUE(table.out.empty());
+    EXPECT_NE(table.err.find("--top is used only by the chart, -f svg"), std::string::npos);
 }
 
 TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
