@@ -74,14 +74,21 @@ def overlap(a, b) -> bool:
 
 
 def segment_meets_box(p, q, box, reach) -> bool:
-    """Whether the segment p-q comes within `reach` of the box (sampled finely)."""
-    steps = max(1, int(max(abs(q[0] - p[0]), abs(q[1] - p[1]))))
-    for i in range(steps + 1):
-        x = p[0] + (q[0] - p[0]) * i / steps
-        y = p[1] + (q[1] - p[1]) * i / steps
-        if box[1] - reach < x < box[3] + reach and box[2] - reach < y < box[4] + reach:
-            return True
-    return False
+    """Whether the segment p-q comes within `reach` of the box: clipped to the box grown by
+    `reach` (Liang and Barsky's clipping), something of it is left."""
+    left, top, right, bottom = box[1] - reach, box[2] - reach, box[3] + reach, box[4] + reach
+    start, end = 0.0, 1.0
+    dx, dy = q[0] - p[0], q[1] - p[1]
+    for step, room in ((-dx, p[0] - left), (dx, right - p[0]), (-dy, p[1] - top),
+                       (dy, bottom - p[1])):
+        if step == 0:
+            if room < 0:
+                return False
+        elif step < 0:
+            start = max(start, room / step)
+        else:
+            end = min(end, room / step)
+    return start <= end
 
 
 def layout_problems(root):
