@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace ostrel {
 namespace {
@@ -27,6 +28,15 @@ std::string disagreement(const CommandLine& line) {
         return "--label names values ranked as they are, so it cannot go with " + name;
     if (line.kColumn && kind == Criterion::Kind::Aic)
         return "--k-column is used only by --criterion aicc, bic, qaic and qaicc";
+    if (line.format != CommandLine::Format::Svg) {
+        const std::pair<bool, std::string_view> chartOptions[] = {
+            {line.title.has_value(), "--title"},
+            {line.top.has_value(), "--top"},
+            {line.weightAxis.has_value(), "--weight-axis"}};
+        for (const auto& [given, option] : chartOptions)
+            if (given)
+                return std::string(option) + " is used only by the chart, -f svg";
+    }
     for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn}) {
         if (*column && (*column)->number == 0 && !line.header)
             return "the column \"" + (*column)->name +

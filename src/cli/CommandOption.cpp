@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandOption.h"
 
+#include "WeightChart.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -56,6 +58,16 @@ bool isLabel(const std::string& text) {
     return !text.empty() && text.size() <= kLongestLabel && letter(text[0]) &&
            std::all_of(text.begin(), text.end(),
                        [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+// How many of the best models the chart draws as bars of their own.
+std::optional<std::size_t> parseTop(const std::string& text) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > WeightChart::kMostBars)
+        return std::nullopt;
+    return value;
 }
 
 // A column by number, counted from 1, or by its name in the header.
@@ -219,6 +231,40 @@ constexpr CommandOption kOptions[] = {
     {"", "--k-column", "C", "", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.kColumn, value, error);
+     }},
+    {"", "--title", "TEXT",
+     "the chart's title in place of the weights' name (\"AICc\n"
+     "weights\"); an empty TEXT leaves the title out",
+     "The file's name stays in the subtitle. A title too wide for the chart is set on more "
+     "lines. Only the chart (-f svg) takes --title, --top and --weight-axis.",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.title = value;
+         return true;
+     }},
+    {"", "--top", "N",
+     "the chart draws the best N models (1 to 99, the most) and\n"
+     "one bar for the rest, with their number and total weight",
+     "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.top = parseTop(value);
+         if (!line.top)
+             error = "--top takes a whole number of models from 1 to " +
+                     std::to_string(WeightChart::kMostBars) + ", not \"" + value + "\"";
+         return line.top.has_value();
+     }},
+    {"", "--weight-axis", "A",
+     "the chart's weight axis: full, from 0 to 1 (the default),\n"
+     "or fit, ending just past the largest weight",
+     "The full axis makes a bar's length the model's share of the whole; a fitted axis, for "
+     "sets whose weights are all small, says where it ends in its name.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         if (value == "full")
+             line.weightAxis = CommandLine::WeightAxis::Full;
+         else if (value == "fit")
+             line.weightAxis = CommandLine::WeightAxis::Fitted;
+         else
+             error = "unknown weight axis \"" + value + "\" (use full or fit)";
+         return line.weightAxis.has_value();
      }},
     {"-h", "--help", "", "show this help",
      "It lists these options and the columns of the tables, with two examples.",

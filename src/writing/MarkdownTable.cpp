@@ -39,6 +39,24 @@ void appendMarkdownText(OutputBuffer& out, std::string_view text) {
     EscapedText::append(out, text, kMarkdownText);
 }
 
+// A heading that starts with the report's "∆" is written as TeX between dollars, which GitHub
+// and pandoc show as mathematics, and pandoc hands on to pdflatex, whose fonts lack the sign.
+// The whole heading goes inside: GitHub takes a dollar followed by a letter or digit for a
+// plain one. The rest of such a heading is the criterion's name or label, of letters, digits and
+// underscores.
+constexpr std::string_view kDelta = "\u2206";
+constexpr std::array<EscapedText::Replacement, 1> kMathName{{{"_", "\\_"}}};
+
+void appendMarkdownHeading(OutputBuffer& out, std::string_view heading) {
+    if (!heading.starts_with(kDelta)) {
+        appendMarkdownText(out, heading);
+        return;
+    }
+    out.append("$\\Delta\\mathrm{");
+    EscapedText::append(out, heading.substr(kDelta.size()), kMathName);
+    out.append("}$");
+}
+
 // The figures' "<" and ">" open no markup in a table cell: they stay as the report writes them.
 void appendMarkdownFigure(OutputBuffer& out, std::string_view figure) {
     out.append(figure);
@@ -55,7 +73,7 @@ void appendDelimiter(OutputBuffer& out, const AlignedTable& table, std::size_t c
         out.append(':');
 }
 
-constexpr CellStyle kCellStyle{appendMarkdownText, "", appendMarkdownFigure};
+constexpr CellStyle kCellStyle{appendMarkdownText, "", appendMarkdownFigure, appendMarkdownHeading};
 
 } // namespace
 
