@@ -53,9 +53,10 @@ void appendLatexFigure(OutputBuffer& out, std::string_view figure) {
 
 } // namespace
 
-void LatexTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
+void LatexTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                       const Ranking& ranking) {
     static constexpr CellStyle kStyle{appendLatexText, "", appendLatexFigure};
-    const AlignedTable table(set, ranking, kStyle, {"", " & ", " \\\\\n"});
+    const AlignedTable table(set, statistics, ranking, kStyle, {"", " & ", " \\\\\n"});
     OutputBuffer head;
     head.append("\\begin{tabular}{");
     for (const ShownColumn& column : table.columns())

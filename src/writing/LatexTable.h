@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 
@@ -13,7 +14,8 @@ namespace ostrel {
 // ranking, ready for \input inside a table environment. LF line ends.
 class LatexTable {
 public:
-    static void write(std::ostream& out, const ModelSet& set, const Ranking& ranking = {});
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const Ranking& ranking = {});
 };
 
 } // namespace ostrel

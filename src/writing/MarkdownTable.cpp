@@ -57,9 +57,11 @@ void appendDelimiter(OutputBuffer& out, const AlignedTable& table, std::size_t c
 
 } // namespace
 
-void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
+void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                          const Ranking& ranking) {
     static constexpr CellStyle kStyle{appendMarkdownText, "", appendMarkdownFigure};
-    const AlignedTable table(set, ranking, kStyle, {"| ", " | ", " |\n", kNarrowestDelimiter});
+    const AlignedTable table(set, statistics, ranking, kStyle,
+                             {"| ", " | ", " |\n", kNarrowestDelimiter});
     OutputBuffer head;
     table.appendHeadings(head);
     table.appendLine(head, [&table](OutputBuffer& line, std::size_t column) {

@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 
@@ -13,7 +14,8 @@ namespace ostrel {
 // with the columns of TableColumn and the report's number forms. LF line ends.
 class MarkdownTable {
 public:
-    static void write(std::ostream& out, const ModelSet& set, const Ranking& ranking = {});
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const Ranking& ranking = {});
 };
 
 } // namespace ostrel

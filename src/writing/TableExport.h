@@ -3,14 +3,15 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 
 namespace ostrel {
 
-// Machine-readable forms of a computed ModelSet for scripts, with the columns of TableColumn:
-// numbers in shortest round-trip form, rows in the order of a Ranking. Rows are written as they
-// are made, so the output is never held whole.
+// Machine-readable forms of a ModelSet and its Statistics for scripts, with the columns of
+// TableColumn: numbers in shortest round-trip form, rows in the order of a Ranking. Rows are
+// written as they are made, so the output is never held whole.
 class TableExport {
 public:
     enum class Format {
@@ -20,7 +21,7 @@ public:
     };
 
     static void write(std::ostream& out, Format format, const ModelSet& set,
-                      const Ranking& ranking = {});
+                      const Statistics& statistics, const Ranking& ranking = {});
 };
 
 } // namespace ostrel

@@ -149,12 +149,13 @@ WeightChart::Scale WeightChart::scaleReaching(double largest) {
     return scale;
 }
 
-WeightChart::Content WeightChart::gather(const ModelSet& set, const Ranking& ranking) {
+WeightChart::Content WeightChart::gather(const ModelSet& set, const Statistics& statistics,
+                                         const Ranking& ranking) {
     Content content;
     const std::size_t drawn = std::min(set.count(), kMostBars);
     content.drawn.reserve(drawn);
     RunningTotal rest;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     TableRow row;
     while (walk.next(row)) {
         content.inSet += row.inConfidenceSet ? 1 : 0;
@@ -176,11 +177,11 @@ WeightChart::WeightChart(const Content& content, const Ranking& ranking, const C
       plotLeft_(kMargin + labelWidth() + 6.0), plotRight_(kWidth - kMargin - kValueRoom),
       scale_(scaleReaching(content.drawn.front().model.weight)) {}
 
-void WeightChart::write(std::ostream& out, const ModelSet& set, const Ranking& ranking,
-                        const ChartTitle& title) {
+void WeightChart::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                        const Ranking& ranking, const ChartTitle& title) {
     if (!ranking.isRanked())
         throw std::invalid_argument("the weight chart needs ranked rows");
-    const Content content = gather(set, ranking);
+    const Content content = gather(set, statistics, ranking);
     OutputBuffer svg;
     WeightChart(content, ranking, title).paint(svg);
     const std::string_view text = svg.text();

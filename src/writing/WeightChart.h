@@ -4,6 +4,7 @@
 #include "ModelSet.h"
 #include "OutputBuffer.h"
 #include "Ranking.h"
+#include "Statistics.h"
 #include "TableRow.h"
 
 #include <cstddef>
@@ -30,9 +31,9 @@ class WeightChart {
 public:
     static constexpr std::size_t kMostBars = 99;
 
-    // `ranking` must be ranked (Ranking::byAic); std::invalid_argument otherwise.
-    static void write(std::ostream& out, const ModelSet& set, const Ranking& ranking,
-                      const ChartTitle& title);
+    // `ranking` must be ranked (Ranking::bestFirst); std::invalid_argument otherwise.
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const Ranking& ranking, const ChartTitle& title);
 
     // A scale from 0 in `steps` steps of `step`, whose labels take `decimals` places.
     struct Scale {
@@ -62,7 +63,8 @@ private:
     };
 
     WeightChart(const Content& content, const Ranking& ranking, const ChartTitle& title);
-    static Content gather(const ModelSet& set, const Ranking& ranking);
+    static Content gather(const ModelSet& set, const Statistics& statistics,
+                          const Ranking& ranking);
 
     void paint(OutputBuffer& svg) const;
     void paintHeader(OutputBuffer& svg) const;

@@ -18,9 +18,9 @@ namespace {
 
 constexpr ChartTitle kTitle{"AIC", "models.txt"};
 
-std::string chart(const ModelSet& set, const Ranking& ranking) {
+std::string chart(const ModelSet& set, const Statistics& statistics, const Ranking& ranking) {
     std::ostringstream out;
-    WeightChart::write(out, set, ranking, kTitle);
+    WeightChart::write(out, set, statistics, ranking, kTitle);
     return out.str();
 }
 
@@ -54,8 +54,8 @@ TEST(WeightChart, ScalesReachTheLargestWeightInRoundSteps) {
 
 TEST(WeightChart, WorkedExampleBestFirstWithItsConfidenceSet) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string svg = chart(set, Ranking::byAic(set, 0.9));
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics, 0.9));
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
     EXPECT_NE(svg.find("<title>Akaike weights by AIC: models.txt</title>"), std::string::npos);
     EXPECT_NE(svg.find(">5 models, best first; 4 in the confidence set</text>"), std::string::npos);
@@ -76,16 +76,18 @@ TEST(WeightChart, WorkedExampleBestFirstWithItsConfidenceSet) {
 
 TEST(WeightChart, WithoutALevelNoSetIsShown) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string svg = chart(set, Ranking::byAic(set));
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics));
     EXPECT_EQ(svg.find("confidence set"), std::string::npos);
     EXPECT_EQ(svg.find("#fff8cc"), std::string::npos);
 }
 
 TEST(WeightChart, ModelsTiedForBestAreAllRed) {
     ModelSet set = test::modelSet({5, 3, 3, 9});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(occurrences(chart(set, Ranking::byAic(set)), "fill=\"#800002\"/>"), 3u);
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(occurrences(chart(set, statistics, Ranking::bestFirst(set, statistics)),
+                          "fill=\"#800002\"/>"),
+              3u);
 }
 
 // Beyond 99 bars the rest is one bar, labelled with its count and summed weight.
@@ -100,15 +102,15 @@ TEST(WeightChart, TheRestBeyondNinetyNineIsOneBar) {
         for (std::size_t i = 0; i < c.count; ++i)
             aics.push_back(100.0 + static_cast<double>(i % 1000) * 0.01);
         ModelSet set = test::modelSet(aics);
-        ASSERT_TRUE(computeStatistics(set));
-        const Ranking ranking = Ranking::byAic(set);
-        const std::string svg = chart(set, ranking);
+        const Statistics statistics = test::computed(set);
+        const Ranking ranking = Ranking::bestFirst(set, statistics);
+        const std::string svg = chart(set, statistics, ranking);
         EXPECT_LT(svg.size(), 100'000u) << c.count;
         EXPECT_EQ(occurrences(svg, "<g>"), c.label.empty() ? c.count : 100u) << c.count;
         if (c.label.empty())
             continue;
         RunningTotal rest;
-        Ranking::Walk walk = ranking.walk(set);
+        Ranking::Walk walk = ranking.walk(set, statistics);
         TableRow row;
         for (std::size_t position = 0; walk.next(row); ++position)
             if (position >= WeightChart::kMostBars)
@@ -124,8 +126,8 @@ TEST(WeightChart, TheRestBeyondNinetyNineIsOneBar) {
 TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCut) {
     const std::string longName(40, 'x');
     ModelSet set = test::namedModelSet({{"a<b>&\"c\"", 1}, {longName, 2}, {"\x01z", 3}});
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string svg = chart(set, Ranking::byAic(set));
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics));
     EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c&quot;</text>"), std::string::npos);
     EXPECT_NE(svg.find(">" + std::string(23, 'x') + "\u2026</text>"), std::string::npos);
     EXPECT_NE(svg.find("<title>" + longName + ": rank 2"), std::string::npos);
@@ -134,9 +136,10 @@ TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCut) {
 
 TEST(WeightChart, NeedsRankedRows) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
+    const Statistics statistics = test::computed(set);
     std::ostringstream out;
-    EXPECT_THROW(WeightChart::write(out, set, Ranking(), kTitle), std::invalid_argument);
+    EXPECT_THROW(WeightChart::write(out, set, statistics, Ranking(), kTitle),
+                 std::invalid_argument);
     EXPECT_TRUE(out.str().empty());
 }
 
