@@ -44,7 +44,7 @@ public:
     ModelEntry model(const ModelSet& set, std::size_t index) const;
     ModelEntry best(const ModelSet& set) const { return model(set, bestIndex_ - 1); }
 
-    // The value the rows are ranked by: the AIC, or when the set holds K, the criterion's
+    // The value the rows are ranked by: the value read, or when the set holds K, the criterion's
     // difference from the smallest, the very figure written for it.
     double rankValue(const ModelSet& set, std::size_t index) const {
         return withK_ ? difference(criterion_.value(set.aic(index), set.k(index))) : set.aic(index);
