@@ -580,7 +580,7 @@ void ModelSetChecks::statistics(const ModelSet& set, const std::optional<Statist
     const ModelEntry best = statistics->best(set);
     require(statistics->smallestValue() == best.criterion && best.criterion < kValueSentinel,
             "smallest value is not the best's");
-    require(best.deltaAic == 0.0 && best.evidenceRatio == 1.0, "the best model's ratio is not 1");
+    require(best.delta == 0.0 && best.evidenceRatio == 1.0, "the best model's ratio is not 1");
     double sum = 0.0;
     for (std::size_t i = 0; i < set.count(); ++i) {
         const ModelEntry model = statistics->model(set, i);
