@@ -171,19 +171,29 @@ Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, const Statistic
 }
 
 bool Ranking::Walk::next(TableRow& row) {
+    const std::size_t position = position_;
     if (!step(row))
         return false;
-    row.model = statistics_.model(set_, row.index);
+    row.model = modelAt(position, row.index);
     return true;
 }
 
 std::size_t Ranking::Walk::next(std::span<TableRow> rows) {
+    const std::size_t first = position_;
     std::size_t filled = 0;
     while (filled < rows.size() && step(rows[filled]))
         ++filled;
     for (std::size_t i = 0; i < filled; ++i)
-        rows[i].model = statistics_.model(set_, rows[i].index);
+        rows[i].model = modelAt(first + i, rows[i].index);
     return filled;
+}
+
+ModelEntry Ranking::Walk::modelAt(std::size_t position, std::size_t index) const {
+    if (!ranking_.ranked_)
+        return statistics_.model(set_, index);
+    // The order holds the weight beside the index, where the statistics' own lies anywhere in
+    // memory for a ranked row.
+    return statistics_.model(set_, index, ranking_.order_[position].weight);
 }
 
 bool Ranking::Walk::step(TableRow& row) {

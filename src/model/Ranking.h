@@ -73,6 +73,8 @@ public:
     private:
         // All of next() but the model.
         bool step(TableRow& row);
+        // The model of the row at `position`, model number `index` counted from 0.
+        ModelEntry modelAt(std::size_t position, std::size_t index) const;
 
         const Ranking& ranking_;
         const ModelSet& set_;

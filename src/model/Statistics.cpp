@@ -117,9 +117,8 @@ template <typename Difference> void Statistics::weigh(const ModelSet& set, Diffe
     weightSum_ = sum;
 }
 
-ModelEntry Statistics::model(const ModelSet& set, std::size_t index) const {
+ModelEntry Statistics::model(const ModelSet& set, std::size_t index, double weight) const {
     const double aic = set.aic(index);
-    const double weight = this->weight(index);
     // The same operations as the weights were worked out by, so every figure is the same
     // double. Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative zero.
     ModelEntry entry{set.name(index), aic, 0.0, weight, bestWeight_ / weight, 0.0, aic};

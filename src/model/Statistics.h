@@ -41,7 +41,11 @@ public:
     }
 
     // A model of `set` with its figures; throws std::out_of_range past the end.
-    ModelEntry model(const ModelSet& set, std::size_t index) const;
+    ModelEntry model(const ModelSet& set, std::size_t index) const {
+        return model(set, index, weight(index));
+    }
+    // The same from its weight, weight(index), for a caller that holds it already.
+    ModelEntry model(const ModelSet& set, std::size_t index, double weight) const;
     ModelEntry best(const ModelSet& set) const { return model(set, bestIndex_ - 1); }
 
     // The value the rows are ranked by: the value read, or when the set holds K, the criterion's
