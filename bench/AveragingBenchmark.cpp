@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <streambuf>
@@ -39,6 +40,7 @@ struct AveragingSet {
     std::vector<double> slopeErrors;
     std::vector<double> effect;
     std::vector<double> effectErrors;
+    std::optional<ostrel::Statistics> statistics;
 
     explicit AveragingSet(std::size_t count) {
         std::mt19937_64 random(20260415);
@@ -54,9 +56,9 @@ struct AveragingSet {
             effect.push_back(held ? -estimate(random) : empty);
             effectErrors.push_back(held ? error(random) : empty);
         }
-        ostrel::computeStatistics(set);
+        statistics.emplace(*ostrel::Statistics::compute(set));
         for (std::size_t i = 0; i < count; ++i)
-            weights.push_back(set.weight(i));
+            weights.push_back(statistics->weight(i));
     }
 
     std::vector<ostrel::ParameterColumns> parameters() const {
@@ -75,7 +77,8 @@ void tsvTable(benchmark::State& state) {
     DiscardingBuffer discard;
     std::ostream out(&discard);
     for (auto _ : state)
-        ostrel::TableExport::write(out, ostrel::TableExport::Format::Tsv, data.set);
+        ostrel::TableExport::write(out, ostrel::TableExport::Format::Tsv, data.set,
+                                   *data.statistics);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.set.count()));
 }
 BENCHMARK(tsvTable)->Unit(benchmark::kMillisecond);

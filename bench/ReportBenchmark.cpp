@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -38,23 +39,32 @@ std::string modelSetText(std::size_t count) {
     return text;
 }
 
-std::optional<ostrel::ModelSet> readAndCompute(const std::string& text, std::size_t count) {
+// A model set read from `text` and its statistics.
+struct ComputedSet {
+    ostrel::ModelSet set;
+    ostrel::Statistics statistics;
+};
+
+std::optional<ComputedSet> readAndCompute(const std::string& text, std::size_t count) {
     std::istringstream stream(text);
     ostrel::StreamLineSource source(stream);
     ostrel::ModelSet set;
-    if (ostrel::ModelSetReader::readModelSet(source, count, set) || !ostrel::computeStatistics(set))
+    if (ostrel::ModelSetReader::readModelSet(source, count, set))
         return std::nullopt;
-    return set;
+    std::optional<ostrel::Statistics> statistics = ostrel::Statistics::compute(set);
+    if (!statistics)
+        return std::nullopt;
+    return ComputedSet{std::move(set), std::move(*statistics)};
 }
 
 // The generated set of the benchmark's count of models, computed; nothing, and the benchmark
 // skipped with the reason, when it is refused.
-std::optional<ostrel::ModelSet> computedSetOrSkip(benchmark::State& state) {
+std::optional<ComputedSet> computedSetOrSkip(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    std::optional<ostrel::ModelSet> set = readAndCompute(modelSetText(count), count);
-    if (!set)
+    std::optional<ComputedSet> computed = readAndCompute(modelSetText(count), count);
+    if (!computed)
         state.SkipWithError("the generated model set was refused");
-    return set;
+    return computed;
 }
 
 // What the window does after a file is chosen: read the count of models, compute, report.
@@ -66,8 +76,9 @@ void readComputeReport(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const std::optional<ostrel::ModelSet> set = readAndCompute(text, count);
-        const std::string report = ostrel::Report::build(*set, kStamp);
+        const std::optional<ComputedSet> computed = readAndCompute(text, count);
+        const std::string report =
+            ostrel::Report::build(computed->set, computed->statistics, kStamp);
         benchmark::DoNotOptimize(report.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -76,11 +87,12 @@ BENCHMARK(readComputeReport)->Arg(5)->Arg(99)->Unit(benchmark::kMicrosecond);
 
 // The report builder alone, on a model set already computed.
 void buildReport(benchmark::State& state) {
-    const std::optional<ostrel::ModelSet> set = computedSetOrSkip(state);
-    if (!set)
+    const std::optional<ComputedSet> computed = computedSetOrSkip(state);
+    if (!computed)
         return;
     for (auto _ : state) {
-        const std::string report = ostrel::Report::build(*set, kStamp);
+        const std::string report =
+            ostrel::Report::build(computed->set, computed->statistics, kStamp);
         benchmark::DoNotOptimize(report.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -90,13 +102,15 @@ BENCHMARK(buildReport)->Arg(99)->Unit(benchmark::kMicrosecond);
 // The chart from a computed set: the ranking, which sorts every model, and the chart of the best
 // 99 and the rest. The goal is well under a second for 10^6 models.
 void weightChart(benchmark::State& state) {
-    const std::optional<ostrel::ModelSet> set = computedSetOrSkip(state);
-    if (!set)
+    const std::optional<ComputedSet> computed = computedSetOrSkip(state);
+    if (!computed)
         return;
+    const auto& [set, statistics] = *computed;
     for (auto _ : state) {
         std::ostringstream svg;
-        ostrel::WeightChart::write(svg, *set, ostrel::Ranking::byAic(*set, 0.95),
-                                   {set->criterion().name(), "models.txt"});
+        ostrel::WeightChart::write(svg, set, statistics,
+                                   ostrel::Ranking::bestFirst(set, statistics, 0.95),
+                                   {statistics.criterion().name(), "models.txt"});
         benchmark::DoNotOptimize(svg.str().data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -7,8 +7,8 @@ function(ostrel_add_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_features(${name} PUBLIC cxx_std_20)
     target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
-    # The rooms write, read and sort tables of millions of rows; at -O3 they take about 2 % fewer
-    # instructions per row than at -O2 (callgrind, ostrel-report on 2*10^5 models).
+    # The rooms write, read and sort tables of millions of rows, and -O3 takes fewer
+    # instructions per row than -O2 does (docs/PERFORMANCE.md gives the count).
     target_compile_options(${name} PRIVATE
         $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Release,RelWithDebInfo>>:-O3>)
     set_property(GLOBAL APPEND PROPERTY OSTREL_MODEL_COMPARISON_LIBRARIES ${name})

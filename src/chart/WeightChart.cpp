@@ -145,13 +145,13 @@ std::string WeightChart::weightName(std::string_view criterion) {
     return criterion == "AIC" ? "Akaike weight" : std::string(criterion) + " weight";
 }
 
-WeightChart::Content WeightChart::gather(const ModelSet& set, const Ranking& ranking,
-                                         std::size_t top) {
+WeightChart::Content WeightChart::gather(const ModelSet& set, const Statistics& statistics,
+                                         const Ranking& ranking, std::size_t top) {
     Content content;
     const std::size_t drawn = std::min(set.count(), top);
     content.drawn.reserve(drawn);
     RunningTotal rest;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     TableRow row;
     while (walk.next(row)) {
         content.inSet += row.inConfidenceSet ? 1 : 0;
@@ -175,12 +175,13 @@ WeightChart::WeightChart(const Content& content, const Ranking& ranking,
     layOut();
 }
 
-void WeightChart::write(std::ostream& out, const ModelSet& set, const Ranking& ranking,
-                        const ChartOptions& options) {
+void WeightChart::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                        const Ranking& ranking, const ChartOptions& options) {
     if (!ranking.isRanked())
         throw std::invalid_argument("the weight chart needs ranked rows");
-    const Content content = gather(
-        set, ranking, std::clamp<std::size_t>(options.top.value_or(kMostBars), 1, kMostBars));
+    const Content content =
+        gather(set, statistics, ranking,
+               std::clamp<std::size_t>(options.top.value_or(kMostBars), 1, kMostBars));
     OutputBuffer buffer;
     SvgCanvas svg(buffer);
     WeightChart(content, ranking, options).paint(svg);

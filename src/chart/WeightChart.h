@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 #include "TableRow.h"
 
 #include <cstddef>
@@ -44,9 +45,9 @@ class WeightChart {
 public:
     static constexpr std::size_t kMostBars = 99;
 
-    // `ranking` must be ranked (Ranking::byAic); std::invalid_argument otherwise.
-    static void write(std::ostream& out, const ModelSet& set, const Ranking& ranking,
-                      const ChartOptions& options);
+    // `ranking` must be ranked (Ranking::bestFirst); std::invalid_argument otherwise.
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const Ranking& ranking, const ChartOptions& options);
 
     // A scale from 0 in `steps` steps of `step`, whose labels take `decimals` places.
     struct Scale {
@@ -80,7 +81,8 @@ private:
     };
 
     WeightChart(const Content& content, const Ranking& ranking, const ChartOptions& options);
-    static Content gather(const ModelSet& set, const Ranking& ranking, std::size_t top);
+    static Content gather(const ModelSet& set, const Statistics& statistics, const Ranking& ranking,
+                          std::size_t top);
 
     void layOut();
     void paint(SvgCanvas& svg) const;

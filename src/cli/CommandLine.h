@@ -20,7 +20,7 @@ struct CommandLine {
     Action action = Action::Report;
     Format format = Format::Text;
     std::optional<std::size_t> count;
-    bool sort = false;                     // rows ranked by increasing AIC
+    bool sort = false;                     // rows ranked by increasing criterion value
     std::optional<double> confidenceLevel; // strictly between 0 and 1; implies sort
     std::string file;
 

@@ -25,7 +25,7 @@ constexpr const char* kProgram = "ostrel-report";
 
 // The window's sentence, then the sentinel, which the window does not name.
 std::string noLowAic(const std::string& name) {
-    const std::string sentinel = std::to_string(static_cast<long long>(kAicSentinel));
+    const std::string sentinel = std::to_string(static_cast<long long>(kValueSentinel));
     const std::string sentence = messages::kNoLowAic.text() + " " +
                                  messages::kNoneBelowSentinel.text({{"sentinel", sentinel}});
     return messages::kInFile.text({{"file", name}, {"message", sentence}});
@@ -103,36 +103,41 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         }
         return kDataRefused;
     }
-    if (!computeStatistics(set, line.columns().criterion)) {
-        err << kProgram << ": " << noLowAic(name) << "\n";
-        return kDataRefused;
-    }
-    // Every refusal of the data comes before this point: stdout gets nothing from refused data.
     try {
-        // The chart is always in ranked order.
+        // The weights take memory of their own, so a lack of it is told as for the output.
+        const std::optional<Statistics> statistics =
+            Statistics::compute(set, line.columns().criterion);
+        if (!statistics) {
+            err << kProgram << ": " << noLowAic(name) << "\n";
+            return kDataRefused;
+        }
+        // Every refusal of the data comes before this point: stdout gets nothing from refused
+        // data. The chart is always in ranked order.
         const bool ranked = line.sort || line.format == CommandLine::Format::Svg;
-        const Ranking ranking = ranked ? Ranking::byAic(set, line.confidenceLevel) : Ranking();
+        const Ranking ranking =
+            ranked ? Ranking::bestFirst(set, *statistics, line.confidenceLevel) : Ranking();
         switch (line.format) {
         case CommandLine::Format::Text:
-            Report::write(out, set, ReportStamp::now(name), ranking);
+            Report::write(out, set, *statistics, ReportStamp::now(name), ranking);
             break;
         case CommandLine::Format::Tsv:
-            TableExport::write(out, TableExport::Format::Tsv, set, ranking);
+            TableExport::write(out, TableExport::Format::Tsv, set, *statistics, ranking);
             break;
         case CommandLine::Format::Csv:
-            TableExport::write(out, TableExport::Format::Csv, set, ranking);
+            TableExport::write(out, TableExport::Format::Csv, set, *statistics, ranking);
             break;
         case CommandLine::Format::Json:
-            TableExport::write(out, TableExport::Format::Json, set, ranking);
+            TableExport::write(out, TableExport::Format::Json, set, *statistics, ranking);
             break;
         case CommandLine::Format::Markdown:
-            MarkdownTable::write(out, set, ranking);
+            MarkdownTable::write(out, set, *statistics, ranking);
             break;
         case CommandLine::Format::Latex:
-            LatexTable::write(out, set, ranking);
+            LatexTable::write(out, set, *statistics, ranking);
             break;
         case CommandLine::Format::Svg:
-            WeightChart::write(out, set, ranking, chartOptions(line, set.criterion().name(), name));
+            WeightChart::write(out, set, *statistics, ranking,
+                               chartOptions(line, statistics->criterion().name(), name));
             break;
         }
     } catch (const std::bad_alloc&) {

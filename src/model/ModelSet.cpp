@@ -25,7 +25,6 @@ void ModelSet::add(std::string_view name, double aic, double k) {
 void ModelSet::addRecord(std::string_view name, double aic) {
     if (name.size() > kLongestName)
         throw std::length_error("a model name of more than 255 bytes");
-    hasStatistics_ = false;
     if (smallestAic_ > aic) {
         smallestAic_ = aic;
         smallestNumber_ = count_ + 1;
@@ -39,7 +38,6 @@ void ModelSet::addRecord(std::string_view name, double aic) {
     Block& block = blocks_.back();
     Record& r = block.records.emplace_back();
     r.aic = aic;
-    r.weight = 0.0;
     r.nameLength = static_cast<std::uint8_t>(name.size());
     if (name.size() <= kInlineName) {
         std::memcpy(r.name, name.data(), name.size());
@@ -71,7 +69,6 @@ void ModelSet::append(ModelSet&& other) {
         withK_ = other.withK_;
     else if (withK_ != other.withK_)
         throw std::logic_error("a set with K joined to one without");
-    hasStatistics_ = false;
     const std::size_t room = count_ % kBlockModels == 0 ? 0 : kBlockModels - count_ % kBlockModels;
     const std::size_t moved = std::min(room, other.count_);
     // The first models of `other` fill this set's last block; every block of `other` then
@@ -117,10 +114,6 @@ std::string_view ModelSet::longName(std::size_t index, const Record& r) const {
 
 void ModelSet::throwPastTheEnd(std::size_t index) {
     throw std::out_of_range("no model numbered " + std::to_string(index + 1));
-}
-
-void ModelSet::throwNoStatistics() {
-    throw std::logic_error("the statistics of the model set are not computed");
 }
 
 } // namespace ostrel

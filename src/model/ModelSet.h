@@ -1,31 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Criterion.h"
-#include "ModelEntry.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ostrel {
 
-// Starting value of the search for the smallest AIC: only a value strictly below it can win.
-inline constexpr double kAicSentinel = 99999999999.0;
+// Starting value of the search for the smallest value, of the AIC or of the criterion ranked
+// by: only a value strictly below it can win, so a set whose values all lie at or above it has
+// no best model.
+inline constexpr double kValueSentinel = 99999999999.0;
 
-// The models of one file, in file order, and the statistics computeStatistics works out, by the
-// AIC or by another criterion.
+// The models of one file, in file order: each one's name, its value as read (its AIC, or a value
+// ranked under a label) and, in a set with K, its number of estimated parameters. The figures
+// that follow from them are worked out by Statistics::compute and kept apart from the set.
 //
 // Models are kept in blocks of a fixed size that never move once filled: a set costs what it
 // holds, growing by one block at a time, with no room reserved on a guess and nothing copied as
-// it grows. A name and an AIC value, and K in a set with K, are all that is stored besides each
-// model's weight; the other figures follow from those on reading.
-//
-// The statistics can only be read once computed: before that, or after a model is added, every
-// figure accessor throws std::logic_error instead of reading what is not there.
+// it grows.
 class ModelSet {
 public:
     static constexpr std::size_t kLongestName = 255;
@@ -41,6 +36,7 @@ public:
     void append(ModelSet&& other);
     void clear();
 
+    // The accessors of one model throw std::out_of_range past the end.
     std::size_t count() const { return count_; }
     std::string_view name(std::size_t index) const {
         const Record& r = record(index);
@@ -49,65 +45,45 @@ public:
         return longName(index, r);
     }
     double aic(std::size_t index) const { return record(index).aic; }
+    // The model's K; 0 in a set without K.
+    double k(std::size_t index) const {
+        checkIndex(index);
+        return withK_ ? blocks_[index >> kBlockBits].ks[index & (kBlockModels - 1)] : 0.0;
+    }
     bool hasK() const { return withK_; }
+    // Throws std::out_of_range for the model at `index`, past the end of a set.
+    [[noreturn]] static void throwPastTheEnd(std::size_t index);
 
-    // The criterion of the statistics; the AIC until they are computed.
-    const Criterion& criterion() const { return criterion_; }
-    // The value the rows are ranked by: the AIC, or when the set holds K, the criterion's
-    // difference from the smallest, the very figure written for it.
-    double rankValue(std::size_t index) const {
-        requireStatistics();
-        return withK_ ? difference(criterionValue(index)) : aic(index);
-    }
-    double lowestRankValue() const {
-        requireStatistics();
-        return withK_ ? 0.0 : minAic_;
-    }
+    // The smallest AIC strictly below kValueSentinel, the first in file order of equal ones, and
+    // its number counted from 1; the number is 0 when no AIC lies below the sentinel.
+    double smallestAic() const { return smallestAic_; }
+    std::size_t smallestAicNumber() const { return smallestNumber_; }
 
-    bool hasStatistics() const { return hasStatistics_; }
-    // Number of the best model counted from 1, as in the report; 0 while none is found.
-    std::size_t bestIndex() const { return hasStatistics_ ? bestIndex_ : 0; }
-    double minAic() const {
-        requireStatistics();
-        return minAic_;
-    }
-    double weightSum() const {
-        requireStatistics();
-        return weightSum_;
-    }
-    double weight(std::size_t index) const {
-        requireStatistics();
-        return record(index).weight;
-    }
-    // A model with its figures; throws std::out_of_range past the end.
-    ModelEntry model(std::size_t index) const {
-        requireStatistics();
-        const Record& r = record(index);
-        // The same operations as computeStatistics would store, so every figure is the same
-        // double. Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative
-        // zero.
-        if (!withK_)
-            return {name(index), r.aic, r.aic - minAic_ + 0.0, r.weight, bestWeight_ / r.weight,
-                    0.0,         r.aic};
-        const double k = kOf(index);
-        const DoubleDouble value = criterion_.value(r.aic, k);
-        return {name(index), r.aic,       difference(value), r.weight, bestWeight_ / r.weight,
-                k,           value.high()};
-    }
-    ModelEntry best() const {
-        requireStatistics();
-        return model(bestIndex_ - 1);
+    // A pass over every model may go a block at a time, the blocks shared out over threads:
+    // block b holds the models from b * kBlockModels on.
+    static constexpr std::size_t kBlockBits = 16;
+    static constexpr std::size_t kBlockModels = std::size_t{1} << kBlockBits;
+    std::size_t blockCount() const { return blocks_.size(); }
+    // Calls visit(index, aic, k) for every model of block `block` in order, with K 0 in a set
+    // without K.
+    template <typename Visit> void visitBlock(std::size_t block, Visit visit) const {
+        const Block& b = blocks_[block];
+        const std::size_t first = block * kBlockModels;
+        if (withK_) {
+            for (std::size_t i = 0; i < b.records.size(); ++i)
+                visit(first + i, b.records[i].aic, b.ks[i]);
+        } else {
+            for (std::size_t i = 0; i < b.records.size(); ++i)
+                visit(first + i, b.records[i].aic, 0.0);
+        }
     }
 
 private:
-    friend struct StatisticsWork;
-
-    // 32 bytes: a short name, as almost every name is, lies in the record itself, so reading
+    // 24 bytes: a short name, as almost every name is, lies in the record itself, so reading
     // a model costs one fetch from memory; a longer one lies in its block's names.
     static constexpr std::size_t kInlineName = 15;
     struct Record {
         double aic;
-        double weight;
         char name[kInlineName]; // the name, or the start of a longer one in the block's names
         std::uint8_t nameLength;
     };
@@ -115,55 +91,30 @@ private:
         std::vector<Record> records;
         std::string names;
         // Each record's K in a set with K; none otherwise. The criterion's values are worked
-        // out from the AIC and K wherever they are needed, not kept: a value took 16 bytes a
-        // model, and touching that much new memory took longer than working it out again.
+        // out from the AIC and K wherever they are needed rather than kept: filling the memory
+        // to keep them took longer than working them out again (docs/PERFORMANCE.md).
         std::vector<double> ks;
     };
-    static constexpr std::size_t kBlockBits = 16;
-    static constexpr std::size_t kBlockModels = std::size_t{1} << kBlockBits;
 
-    const Record& record(std::size_t index) const {
+    void checkIndex(std::size_t index) const {
         if (index >= count_)
             throwPastTheEnd(index);
+    }
+    const Record& record(std::size_t index) const {
+        checkIndex(index);
         return blocks_[index >> kBlockBits].records[index & (kBlockModels - 1)];
     }
-    double kOf(std::size_t index) const {
-        return blocks_[index >> kBlockBits].ks[index & (kBlockModels - 1)];
-    }
-    DoubleDouble criterionValue(std::size_t index) const {
-        return criterion_.value(aic(index), kOf(index));
-    }
-    // The criterion's value less the smallest: the high parts' difference, exact when they lie
-    // within a factor of two, then the low parts', so the size of the AIC costs no digits.
-    double difference(DoubleDouble value) const {
-        return (value.high() - bestValue_.high()) + (value.low() - bestValue_.low()) + 0.0;
-    }
     void addRecord(std::string_view name, double aic);
-    void requireStatistics() const {
-        if (!hasStatistics_)
-            throwNoStatistics();
-    }
     std::string_view longName(std::size_t index, const Record& r) const;
     // Copies the long names of `to`'s records from `first` on, which came from `from`, to `to`.
     static void rehomeLongNames(Block& to, std::size_t first, const Block& from);
-    [[noreturn]] static void throwPastTheEnd(std::size_t index);
-    [[noreturn]] static void throwNoStatistics();
 
     std::vector<Block> blocks_;
     std::size_t count_ = 0;
-    // Kept as models are added, so the statistics need no pass of their own to find it: the
-    // smallest AIC strictly below the sentinel, the first in file order of equal ones, and its
-    // number counted from 1 (0 while there is none).
-    double smallestAic_ = kAicSentinel;
+    // Kept as models are added, so the statistics need no pass of their own to find it.
+    double smallestAic_ = kValueSentinel;
     std::size_t smallestNumber_ = 0;
     bool withK_ = false;
-    bool hasStatistics_ = false;
-    Criterion criterion_;
-    DoubleDouble bestValue_; // the smallest criterion value, in a set with K
-    std::size_t bestIndex_ = 0;
-    double minAic_ = kAicSentinel;
-    double weightSum_ = 0.0;
-    double bestWeight_ = 0.0;
 };
 
 } // namespace ostrel

@@ -21,14 +21,14 @@ std::uint64_t orderedBits(double value) {
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-// Sorts `count` items by increasing AIC, equal values keeping their order: a stable radix sort
+// Sorts `count` items by increasing value, equal values keeping their order: a stable radix sort
 // on the bits of the values less those of the smallest, `base`, eleven bits at a time from the
 // lowest, skipping the digits all values share. Values of a model set seldom span more than 55
 // of the 64 bits, so five passes do; its passes run straight through memory, where a comparison
 // sort of a million models jumps about. `scratch` has room for `count` items; the result is left
 // in `items`.
 template <typename Item>
-void radixSortByAic(Item* items, Item* scratch, std::size_t count, std::uint64_t base) {
+void radixSortByValue(Item* items, Item* scratch, std::size_t count, std::uint64_t base) {
     constexpr int kDigitBits = 11;
     constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kRadix = std::size_t{1} << kDigitBits;
@@ -98,16 +98,17 @@ constexpr std::size_t kSplitSortModels = std::size_t{1} << 16;
 // Each entry carries what the walks need, so they run straight through the order. The two
 // halves are filled and sorted at once on two threads, then merged; a merge keeps the first
 // half's item first among equal values, so equal values still keep file order.
-std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
+std::unique_ptr<Ranking::Entry[]> Ranking::sortByValue(const ModelSet& set,
+                                                       const Statistics& statistics) {
     const std::size_t count = set.count();
     // Left uninitialised: every entry is written before it is read.
     auto entries = std::make_unique_for_overwrite<Entry[]>(count);
     auto scratch = std::make_unique_for_overwrite<Entry[]>(count);
-    const std::uint64_t base = orderedBits(set.lowestRankValue());
+    const std::uint64_t base = orderedBits(statistics.lowestRankValue());
     const auto sortPart = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
-            entries[i] = {set.rankValue(i), set.weight(i), i};
-        radixSortByAic(entries.get() + first, scratch.get() + first, last - first, base);
+            entries[i] = {statistics.rankValue(set, i), statistics.weight(i), i};
+        radixSortByValue(entries.get() + first, scratch.get() + first, last - first, base);
     };
     if (count < kSplitSortModels || WorkerThreads::available() < 2) {
         sortPart(0, count);
@@ -122,11 +123,12 @@ std::unique_ptr<Ranking::Entry[]> Ranking::sortByAic(const ModelSet& set) {
     return scratch;
 }
 
-Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLevel) {
+Ranking Ranking::bestFirst(const ModelSet& set, const Statistics& statistics,
+                           std::optional<double> confidenceLevel) {
     Ranking ranking;
     ranking.ranked_ = true;
     ranking.confidenceLevel_ = confidenceLevel;
-    ranking.order_ = sortByAic(set);
+    ranking.order_ = sortByValue(set, statistics);
     ranking.count_ = set.count();
 
     Tally tally;
@@ -141,7 +143,7 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
 
     if (confidenceLevel) {
         // The same walk the writers make, so the set agrees with the figures written.
-        Walk walk = ranking.walk(set);
+        Walk walk = ranking.walk(set, statistics);
         TableRow row;
         std::size_t rows = 0;
         // The last cumulative weight is 1, above any level, so the walk stops at a row.
@@ -150,7 +152,7 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
             if (row.cumulativeWeight >= *confidenceLevel)
                 break;
         }
-        const double boundaryValue = set.rankValue(row.index);
+        const double boundaryValue = statistics.rankValue(set, row.index);
         while (rows < ranking.count_ && ranking.order_[rows].value == boundaryValue)
             ++rows;
         ranking.confidenceRows_ = rows;
@@ -158,8 +160,9 @@ Ranking Ranking::byAic(const ModelSet& set, std::optional<double> confidenceLeve
     return ranking;
 }
 
-Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, std::size_t position)
-    : ranking_(ranking), set_(set), position_(position) {
+Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, const Statistics& statistics,
+                    std::size_t position)
+    : ranking_(ranking), set_(set), statistics_(statistics), position_(position) {
     if (!ranking.ranked_ || position >= set.count())
         return;
     if (position % kStartRows != 0)
@@ -168,19 +171,29 @@ Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, std::size_t pos
 }
 
 bool Ranking::Walk::next(TableRow& row) {
+    const std::size_t position = position_;
     if (!step(row))
         return false;
-    row.model = set_.model(row.index);
+    row.model = modelAt(position, row.index);
     return true;
 }
 
 std::size_t Ranking::Walk::next(std::span<TableRow> rows) {
+    const std::size_t first = position_;
     std::size_t filled = 0;
     while (filled < rows.size() && step(rows[filled]))
         ++filled;
     for (std::size_t i = 0; i < filled; ++i)
-        rows[i].model = set_.model(rows[i].index);
+        rows[i].model = modelAt(first + i, rows[i].index);
     return filled;
+}
+
+ModelEntry Ranking::Walk::modelAt(std::size_t position, std::size_t index) const {
+    if (!ranking_.ranked_)
+        return statistics_.model(set_, index);
+    // The order holds the weight beside the index, where the statistics' own lies anywhere in
+    // memory for a ranked row.
+    return statistics_.model(set_, index, ranking_.order_[position].weight);
 }
 
 bool Ranking::Walk::step(TableRow& row) {

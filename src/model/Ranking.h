@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "RunningTotal.h"
+#include "Statistics.h"
 #include "TableRow.h"
 
 #include <cstddef>
@@ -13,8 +14,8 @@
 
 namespace ostrel {
 
-// The order in which a set's rows are written: file order, or ranked by increasing AIC (or the
-// criterion the statistics were computed by) with tied values in file order. The models themselves
+// The order in which a set's rows are written: file order, or ranked by increasing value of the
+// criterion its statistics were computed by, tied values in file order. The models themselves
 // never move; a ranking is an order of their indices. A ranked order gives each row its rank and
 // cumulative weight and, with a confidence level P, marks the confidence set of models: the
 // smallest set of top-ranked models whose cumulative weight reaches P, with every model tied with
@@ -23,8 +24,9 @@ class Ranking {
 public:
     // File order, without the ranked figures.
     Ranking() = default;
-    // `set` must have passed computeStatistics; a level must lie strictly between 0 and 1.
-    static Ranking byAic(const ModelSet& set, std::optional<double> confidenceLevel = {});
+    // The best model first; a level must lie strictly between 0 and 1.
+    static Ranking bestFirst(const ModelSet& set, const Statistics& statistics,
+                             std::optional<double> confidenceLevel = {});
 
     bool isRanked() const { return ranked_; }
     bool hasConfidenceSet() const { return confidenceLevel_.has_value(); }
@@ -35,7 +37,7 @@ public:
 
 private:
     struct Entry {
-        double value; // ModelSet::rankValue
+        double value; // Statistics::rankValue
         double weight;
         std::size_t index;
     };
@@ -56,10 +58,11 @@ private:
     };
 
 public:
-    // Hands out the rows of `set` one by one, in this order.
+    // Hands out the rows of `set` one by one, in this order, with the figures of `statistics`.
     class Walk {
     public:
-        Walk(const Ranking& ranking, const ModelSet& set, std::size_t position = 0);
+        Walk(const Ranking& ranking, const ModelSet& set, const Statistics& statistics,
+             std::size_t position = 0);
         // Fills `row` with the next row; false after the last.
         bool next(TableRow& row);
         // Fills the next rows, as many as there are up to the size of `rows`, and returns how
@@ -70,24 +73,31 @@ public:
     private:
         // All of next() but the model.
         bool step(TableRow& row);
+        // The model of the row at `position`, model number `index` counted from 0.
+        ModelEntry modelAt(std::size_t position, std::size_t index) const;
 
         const Ranking& ranking_;
         const ModelSet& set_;
+        const Statistics& statistics_;
         std::size_t position_;
         Tally tally_;
     };
 
-    Walk walk(const ModelSet& set) const& { return Walk(*this, set); }
-    // A walk from row `position` (counted from 0), a multiple of kStartRows.
-    Walk walkFrom(const ModelSet& set, std::size_t position) const& {
-        return Walk(*this, set, position);
+    // `set` and `statistics` are those the ranking was made from.
+    Walk walk(const ModelSet& set, const Statistics& statistics) const& {
+        return Walk(*this, set, statistics);
     }
-    // A walk keeps a reference to its ranking, which must outlive it.
-    Walk walk(const ModelSet& set) const&& = delete;
-    Walk walkFrom(const ModelSet& set, std::size_t position) const&& = delete;
+    // A walk from row `position` (counted from 0), a multiple of kStartRows.
+    Walk walkFrom(const ModelSet& set, const Statistics& statistics, std::size_t position) const& {
+        return Walk(*this, set, statistics, position);
+    }
+    // A walk keeps references to its ranking, set and statistics, which must outlive it.
+    Walk walk(const ModelSet& set, const Statistics& statistics) const&& = delete;
+    Walk walkFrom(const ModelSet& set, const Statistics& statistics,
+                  std::size_t position) const&& = delete;
 
 private:
-    static std::unique_ptr<Entry[]> sortByAic(const ModelSet& set);
+    static std::unique_ptr<Entry[]> sortByValue(const ModelSet& set, const Statistics& statistics);
 
     std::unique_ptr<Entry[]> order_;
     std::size_t count_ = 0;

@@ -3,6 +3,7 @@
 
 #include "WorkerThreads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -27,105 +28,113 @@ template <typename Work> void forEveryBlock(std::size_t blocks, Work work) {
     WorkerThreads::runTwo([&] { run(0, half); }, [&] { run(half, blocks); });
 }
 
-} // namespace
-
-// The passes of computeStatistics, which reach into the set's blocks.
-struct StatisticsWork {
-    // The weights exp(-delta/2) summed in file order, then each divided by the sum.
-    template <typename Difference> static double weigh(ModelSet& set, Difference difference) {
-        forEveryBlock(set.blocks_.size(), [&set, &difference](std::size_t b) {
-            ModelSet::Block& block = set.blocks_[b];
-            for (std::size_t i = 0; i < block.records.size(); ++i)
-                block.records[i].weight = std::exp(-difference(block, i) / 2.0);
-        });
-        double weightSum = 0.0;
-        for (const ModelSet::Block& block : set.blocks_) {
-            for (const ModelSet::Record& r : block.records)
-                weightSum += r.weight;
-        }
-        forEveryBlock(set.blocks_.size(), [&set, weightSum](std::size_t b) {
-            for (ModelSet::Record& r : set.blocks_[b].records)
-                r.weight /= weightSum;
-        });
-        return weightSum;
-    }
-
-    // The first of the smallest criterion values in one block, and where it lies.
-    struct BlockBest {
-        DoubleDouble value;
-        std::size_t offset = 0;
-        bool allAccepted = true;
-    };
-
-    // Finds the smallest criterion value, the first in file order of equal ones; returns its
-    // model's number (from 1). Each block's is found on either thread, then the first smallest
-    // of those here.
-    static std::size_t findBestValue(ModelSet& set, const Criterion& criterion) {
-        std::vector<BlockBest> bests(set.blocks_.size());
-        forEveryBlock(set.blocks_.size(), [&](std::size_t b) {
-            const ModelSet::Block& block = set.blocks_[b];
-            BlockBest& best = bests[b];
-            for (std::size_t i = 0; i < block.records.size(); ++i) {
-                best.allAccepted = best.allAccepted && criterion.acceptsParameters(block.ks[i]);
-                const DoubleDouble value = criterion.value(block.records[i].aic, block.ks[i]);
-                if (i == 0 || value < best.value) {
-                    best.value = value;
-                    best.offset = i;
-                }
-            }
-        });
-        // Checked here, on this thread: an exception must not leave the other one.
-        std::size_t number = 0;
-        for (std::size_t b = 0; b < bests.size(); ++b) {
-            if (!bests[b].allAccepted)
-                throw std::invalid_argument("a model with more parameters than the criterion "
-                                            "allows for its sample size");
-            if (b == 0 || bests[b].value < set.bestValue_) {
-                set.bestValue_ = bests[b].value;
-                number = b * ModelSet::kBlockModels + bests[b].offset + 1;
-            }
-        }
-        return number;
-    }
-
-    static bool compute(ModelSet& set, const Criterion& criterion) {
-        set.hasStatistics_ = false;
-        set.criterion_ = criterion;
-        if (!set.withK_) {
-            if (criterion.isComputed())
-                throw std::invalid_argument("the criterion needs each model's K");
-            const double minAic = set.smallestAic_;
-            if (set.smallestNumber_ == 0)
-                return false;
-            set.weightSum_ = weigh(set, [minAic](const ModelSet::Block& block, std::size_t i) {
-                return block.records[i].aic - minAic + 0.0;
-            });
-            set.minAic_ = minAic;
-            set.bestIndex_ = set.smallestNumber_;
-        } else {
-            const std::size_t bestIndex = findBestValue(set, criterion);
-            if (bestIndex == 0 || !(set.bestValue_.high() < kAicSentinel))
-                return false;
-            set.weightSum_ = weigh(set, [&set](const ModelSet::Block& block, std::size_t i) {
-                return set.difference(set.criterion_.value(block.records[i].aic, block.ks[i]));
-            });
-            set.minAic_ = set.bestValue_.high();
-            set.bestIndex_ = bestIndex;
-        }
-        // Every weight is final before any ratio is taken, so the best model's ratio is
-        // exactly 1.
-        set.bestWeight_ = set.record(set.bestIndex_ - 1).weight;
-        set.hasStatistics_ = true;
-        return true;
-    }
+// The first of the smallest criterion values in one block, and where it lies.
+struct BlockBest {
+    DoubleDouble value;
+    std::size_t index = 0;
+    bool allAccepted = true;
 };
 
-bool computeStatistics(ModelSet& set, const Criterion& criterion) {
-    return StatisticsWork::compute(set, criterion);
+} // namespace
+
+Statistics::Statistics(const Criterion& criterion, std::size_t count, bool withK)
+    : criterion_(criterion), count_(count), withK_(withK) {}
+
+std::optional<Statistics> Statistics::compute(const ModelSet& set, const Criterion& criterion) {
+    Statistics statistics(criterion, set.count(), set.hasK());
+    if (!set.hasK()) {
+        if (criterion.isComputed())
+            throw std::invalid_argument("the criterion needs each model's K");
+        if (set.smallestAicNumber() == 0)
+            return std::nullopt;
+        const double smallest = set.smallestAic();
+        statistics.weigh(set, [smallest](double aic, double) { return aic - smallest + 0.0; });
+        statistics.smallestValue_ = smallest;
+        statistics.bestIndex_ = set.smallestAicNumber();
+    } else {
+        const std::size_t bestIndex = statistics.findBestValue(set);
+        if (bestIndex == 0 || !(statistics.bestValue_.high() < kValueSentinel))
+            return std::nullopt;
+        statistics.weigh(set, [&statistics](double aic, double k) {
+            return statistics.difference(statistics.criterion_.value(aic, k));
+        });
+        statistics.smallestValue_ = statistics.bestValue_.high();
+        statistics.bestIndex_ = bestIndex;
+    }
+    // Every weight is final before any ratio is taken, so the best model's ratio is exactly 1.
+    statistics.bestWeight_ = statistics.weights_[statistics.bestIndex_ - 1];
+    return statistics;
 }
 
-double log10EvidenceRatio(double deltaAic) {
-    return deltaAic / (2.0 * std::numbers::ln10);
+std::size_t Statistics::findBestValue(const ModelSet& set) {
+    // Each block's best is found on either thread, then the first smallest of those here.
+    std::vector<BlockBest> bests(set.blockCount());
+    forEveryBlock(set.blockCount(), [&](std::size_t b) {
+        BlockBest& best = bests[b];
+        bool first = true;
+        set.visitBlock(b, [&](std::size_t index, double aic, double k) {
+            best.allAccepted = best.allAccepted && criterion_.acceptsParameters(k);
+            const DoubleDouble value = criterion_.value(aic, k);
+            if (first || value < best.value) {
+                best.value = value;
+                best.index = index;
+            }
+            first = false;
+        });
+    });
+    // Checked here, on this thread: an exception must not leave the other one.
+    std::size_t number = 0;
+    for (std::size_t b = 0; b < bests.size(); ++b) {
+        if (!bests[b].allAccepted)
+            throw std::invalid_argument("a model with more parameters than the criterion "
+                                        "allows for its sample size");
+        if (b == 0 || bests[b].value < bestValue_) {
+            bestValue_ = bests[b].value;
+            number = bests[b].index + 1;
+        }
+    }
+    return number;
+}
+
+template <typename Difference> void Statistics::weigh(const ModelSet& set, Difference difference) {
+    // Left uninitialised: the first pass writes every weight.
+    weights_ = std::make_unique_for_overwrite<double[]>(count_);
+    double* weights = weights_.get();
+    forEveryBlock(set.blockCount(), [&set, &difference, weights](std::size_t b) {
+        set.visitBlock(b, [&difference, weights](std::size_t index, double aic, double k) {
+            weights[index] = std::exp(-difference(aic, k) / 2.0);
+        });
+    });
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count_; ++i)
+        sum += weights[i];
+    forEveryBlock(set.blockCount(), [this, weights, sum](std::size_t b) {
+        const std::size_t first = b * ModelSet::kBlockModels;
+        const std::size_t last = std::min(count_, first + ModelSet::kBlockModels);
+        for (std::size_t i = first; i < last; ++i)
+            weights[i] /= sum;
+    });
+    weightSum_ = sum;
+}
+
+ModelEntry Statistics::model(const ModelSet& set, std::size_t index, double weight) const {
+    const double aic = set.aic(index);
+    // The same operations as the weights were worked out by, so every figure is the same
+    // double. Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative zero.
+    ModelEntry entry{set.name(index), aic, 0.0, weight, bestWeight_ / weight, 0.0, aic};
+    if (!withK_) {
+        entry.delta = aic - smallestValue_ + 0.0;
+        return entry;
+    }
+    entry.k = set.k(index);
+    const DoubleDouble value = criterion_.value(aic, entry.k);
+    entry.delta = difference(value);
+    entry.criterion = value.high();
+    return entry;
+}
+
+double log10EvidenceRatio(double delta) {
+    return delta / (2.0 * std::numbers::ln10);
 }
 
 } // namespace ostrel

@@ -1,18 +1,88 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Criterion.h"
+#include "DoubleDouble.h"
+#include "ModelEntry.h"
 #include "ModelSet.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
 
 namespace ostrel {
 
-// Works out the smallest AIC, the differences, the Akaike weights and the evidence ratios; or
-// the same from another criterion's values, for a set that holds each model's K and whose every
-// K the criterion accepts (std::invalid_argument otherwise). Returns false, leaving the set
-// without statistics, when no value lies below kAicSentinel.
-bool computeStatistics(ModelSet& set, const Criterion& criterion = {});
+// What follows from a ModelSet's values: the smallest value of the criterion the models are
+// ranked by and the best model, each model's difference from the smallest, its Akaike weight and
+// its evidence ratio. Only compute() makes one, so every figure asked of it exists.
+//
+// The figures are indexed like the set they were computed from, which the functions that take
+// a set must be given, unchanged since: a model added to it or a set cleared has no figures here.
+class Statistics {
+public:
+    // Works out the statistics of `set` by the AIC; or by another criterion's values, for a set
+    // that holds each model's K and whose every K the criterion accepts (std::invalid_argument
+    // otherwise). Nothing when no value lies below kValueSentinel.
+    static std::optional<Statistics> compute(const ModelSet& set, const Criterion& criterion = {});
+
+    const Criterion& criterion() const { return criterion_; }
+    // Number of the best model counted from 1, as in the report: the first in file order of
+    // those with the smallest value.
+    std::size_t bestIndex() const { return bestIndex_; }
+    // The smallest value of the criterion: the smallest AIC unless another criterion was chosen.
+    double smallestValue() const { return smallestValue_; }
+    // The sum of the weights before they were divided by it.
+    double weightSum() const { return weightSum_; }
+    // Throws std::out_of_range past the end.
+    double weight(std::size_t index) const {
+        if (index >= count_)
+            ModelSet::throwPastTheEnd(index);
+        return weights_[index];
+    }
+
+    // A model of `set` with its figures; throws std::out_of_range past the end.
+    ModelEntry model(const ModelSet& set, std::size_t index) const {
+        return model(set, index, weight(index));
+    }
+    // The same from its weight, weight(index), for a caller that holds it already.
+    ModelEntry model(const ModelSet& set, std::size_t index, double weight) const;
+    ModelEntry best(const ModelSet& set) const { return model(set, bestIndex_ - 1); }
+
+    // The value the rows are ranked by: the value read, or when the set holds K, the criterion's
+    // difference from the smallest, the very figure written for it.
+    double rankValue(const ModelSet& set, std::size_t index) const {
+        return withK_ ? difference(criterion_.value(set.aic(index), set.k(index))) : set.aic(index);
+    }
+    // The rank value of the best model, below or equal to every other.
+    double lowestRankValue() const { return withK_ ? 0.0 : smallestValue_; }
+
+private:
+    Statistics(const Criterion& criterion, std::size_t count, bool withK);
+
+    // The criterion's value less the smallest: the high parts' difference, exact when they lie
+    // within a factor of two, then the low parts', so the size of the AIC costs no digits.
+    double difference(DoubleDouble value) const {
+        return (value.high() - bestValue_.high()) + (value.low() - bestValue_.low()) + 0.0;
+    }
+    // The first of the smallest criterion values in a set with K, and its model's number from 1:
+    // 0 when none lies below the sentinel.
+    std::size_t findBestValue(const ModelSet& set);
+    // The weights exp(-delta/2) summed in file order, then each divided by the sum.
+    template <typename Difference> void weigh(const ModelSet& set, Difference difference);
+
+    Criterion criterion_;
+    std::size_t count_;
+    bool withK_;
+    DoubleDouble bestValue_; // the smallest criterion value, in a set with K
+    std::size_t bestIndex_ = 0;
+    double smallestValue_ = kValueSentinel;
+    double weightSum_ = 0.0;
+    double bestWeight_ = 0.0;
+    std::unique_ptr<double[]> weights_;
+};
 
 // delta / (2 ln 10): the base-10 logarithm of the evidence ratio exp(delta / 2), finite where the
 // ratio itself overflows.
-double log10EvidenceRatio(double deltaAic);
+double log10EvidenceRatio(double delta);
 
 } // namespace ostrel

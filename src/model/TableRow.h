@@ -12,7 +12,7 @@ namespace ostrel {
 struct TableRow {
     std::size_t index = 0;         // of the model in its ModelSet, counted from 0
     ModelEntry model;              // that model and its figures
-    std::size_t rank = 0;          // 1 for the smallest AIC; tied values share the lower rank
+    std::size_t rank = 0;          // 1 for the smallest value; tied values share the lower rank
     double cumulativeWeight = 0.0; // the weights of this row and all rows above it
     bool inConfidenceSet = false;
 };

@@ -315,12 +315,13 @@ bool ControlWnd::calcBtn_MouseDown() {
     ModelSet set;
     if (!readModels(*file, *count, set))
         return false;
-    if (!computeStatistics(set)) {
+    const std::optional<Statistics> statistics = Statistics::compute(set);
+    if (!statistics) {
         refuse(QString::fromStdString(messages::kNoLowAic.text()));
         return false;
     }
     ResultsFld_->setVisible(true);
-    appendReport(ResultsFld_, set, *file);
+    appendReport(ResultsFld_, set, *statistics, *file);
     return false;
 }
 

@@ -28,9 +28,10 @@ void showFrom(QTextEdit* area, int position) {
 
 } // namespace
 
-void appendReport(QTextEdit* area, const ModelSet& set, const std::filesystem::path& file) {
+void appendReport(QTextEdit* area, const ModelSet& set, const Statistics& statistics,
+                  const std::filesystem::path& file) {
     const QString report = LineEnds::toParagraphs(
-        Report::build(set, ReportStamp::now(ModelFileReader::displayName(file))));
+        Report::build(set, statistics, ReportStamp::now(ModelFileReader::displayName(file))));
     QTextCursor end(area->document());
     end.movePosition(QTextCursor::End);
     const int start = end.position();

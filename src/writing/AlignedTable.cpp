@@ -27,10 +27,10 @@ void appendHeading(OutputBuffer& out, const CellStyle& style, std::string_view h
 
 } // namespace
 
-AlignedTable::AlignedTable(const ModelSet& set, const Ranking& ranking, const CellStyle& style,
-                           const RowFrame& frame)
-    : set_(set), ranking_(ranking), style_(style), frame_(frame),
-      columns_(TableColumn::shownIn(ranking, set.criterion())),
+AlignedTable::AlignedTable(const ModelSet& set, const Statistics& statistics,
+                           const Ranking& ranking, const CellStyle& style, const RowFrame& frame)
+    : set_(set), statistics_(statistics), ranking_(ranking), style_(style), frame_(frame),
+      columns_(TableColumn::shownIn(ranking, statistics.criterion())),
       widths_(columns_.size(), frame.narrowest) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         OutputBuffer& cell = cellBuffer();
@@ -39,7 +39,7 @@ AlignedTable::AlignedTable(const ModelSet& set, const Ranking& ranking, const Ce
     }
     constexpr std::size_t kGatherRows = 256;
     std::array<TableRow, kGatherRows> rows;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     while (const std::size_t gathered = walk.next(std::span(rows)))
         for (std::size_t i = 0; i < gathered; ++i)
             measure(rows[i]);
@@ -48,7 +48,7 @@ AlignedTable::AlignedTable(const ModelSet& set, const Ranking& ranking, const Ce
 void AlignedTable::measure(const TableRow& row) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         OutputBuffer& cell = cellBuffer();
-        columns_[c]->appendValue(cell, set_, row, style_);
+        columns_[c]->appendValue(cell, row, style_);
         widths_[c] = std::max(widths_[c], Utf8Text::length(cell.text()));
     }
 }
@@ -75,14 +75,14 @@ void AlignedTable::appendHeadings(OutputBuffer& out) const {
 void AlignedTable::appendRow(OutputBuffer& out, const TableRow& row) const {
     appendLine(out, [&](OutputBuffer& line, std::size_t c) {
         OutputBuffer& cell = cellBuffer();
-        columns_[c]->appendValue(cell, set_, row, style_);
+        columns_[c]->appendValue(cell, row, style_);
         appendPadded(line, c, cell.text());
     });
 }
 
 OrderedRowWriter AlignedTable::rowWriter() const {
     return OrderedRowWriter(
-        set_, ranking_,
+        set_, statistics_, ranking_,
         [this](OutputBuffer& text, std::size_t, const TableRow& row) { appendRow(text, row); });
 }
 

@@ -5,6 +5,7 @@
 #include "OrderedRowWriter.h"
 #include "OutputBuffer.h"
 #include "Ranking.h"
+#include "Statistics.h"
 #include "TableColumn.h"
 
 #include <cstddef>
@@ -29,8 +30,8 @@ public:
     };
 
     // Measures every cell, so anything that fails here fails before a byte is written.
-    AlignedTable(const ModelSet& set, const Ranking& ranking, const CellStyle& style,
-                 const RowFrame& frame);
+    AlignedTable(const ModelSet& set, const Statistics& statistics, const Ranking& ranking,
+                 const CellStyle& style, const RowFrame& frame);
 
     const std::vector<ShownColumn>& columns() const { return columns_; }
     // Of column `column` (counted from 0), in characters.
@@ -58,6 +59,7 @@ private:
     void measure(const TableRow& row);
 
     const ModelSet& set_;
+    const Statistics& statistics_;
     const Ranking& ranking_;
     const CellStyle& style_;
     RowFrame frame_;

@@ -27,8 +27,9 @@ constexpr CellStyle kCellStyle{LatexText::append, "", appendLatexFigure};
 
 } // namespace
 
-void LatexTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    const AlignedTable table(set, ranking, kCellStyle, {"", " & ", " \\\\\n"});
+void LatexTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                       const Ranking& ranking) {
+    const AlignedTable table(set, statistics, ranking, kCellStyle, {"", " & ", " \\\\\n"});
     OutputBuffer head;
     head.append("\\begin{tabular}{");
     for (const ShownColumn& column : table.columns())

@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 
@@ -15,7 +16,8 @@ struct CellStyle;
 // ranking, ready for \input inside a table environment. LF line ends.
 class LatexTable {
 public:
-    static void write(std::ostream& out, const ModelSet& set, const Ranking& ranking = {});
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const Ranking& ranking = {});
     // How LaTeX names and figures are escaped, for other tables in the same format.
     static const CellStyle& cellStyle();
 };

@@ -77,8 +77,10 @@ constexpr CellStyle kCellStyle{appendMarkdownText, "", appendMarkdownFigure, app
 
 } // namespace
 
-void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    const AlignedTable table(set, ranking, kCellStyle, {"| ", " | ", " |\n", kNarrowestDelimiter});
+void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                          const Ranking& ranking) {
+    const AlignedTable table(set, statistics, ranking, kCellStyle,
+                             {"| ", " | ", " |\n", kNarrowestDelimiter});
     OutputBuffer head;
     table.appendHeadings(head);
     table.appendLine(head, [&table](OutputBuffer& line, std::size_t column) {

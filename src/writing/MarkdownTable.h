@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 
@@ -15,7 +16,8 @@ struct CellStyle;
 // with the columns of TableColumn and the report's number forms. LF line ends.
 class MarkdownTable {
 public:
-    static void write(std::ostream& out, const ModelSet& set, const Ranking& ranking = {});
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const Ranking& ranking = {});
     // How Markdown names and figures are escaped, for other tables in the same format.
     static const CellStyle& cellStyle();
 };

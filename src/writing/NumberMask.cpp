@@ -60,10 +60,11 @@ std::string roundedDigitsSlow(double magnitude, int decimals) {
     return digits;
 }
 
-// The same rounding for the usual magnitudes, several times faster: the product p of the value
-// and 10^decimals, plus its exact error e from fma, is the scaled value exactly. Below 2^52 the
-// fraction of p is exact and a multiple of p's unit in the last place, so comparing it with
-// one half, and looking at e only on an exact half, rounds correctly with ties away from zero.
+// The same rounding for the usual magnitudes without asking the library for digits (what that
+// saves is in docs/PERFORMANCE.md): the product p of the value and 10^decimals, plus its exact
+// error e from fma, is the scaled value exactly. Below 2^52 the fraction of p is exact and a
+// multiple of p's unit in the last place, so comparing it with one half, and looking at e only
+// on an exact half, rounds correctly with ties away from zero.
 std::optional<std::uint64_t> roundedScaled(double magnitude, int decimals) {
     constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
     if (decimals >= static_cast<int>(std::size(kPowersOfTen)))

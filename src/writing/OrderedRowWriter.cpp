@@ -200,8 +200,9 @@ private:
 OrderedRowWriter::OrderedRowWriter(std::size_t rowCount, AppendRows appendRows)
     : pipeline_(std::make_unique<Pipeline>(rowCount, std::move(appendRows))) {}
 
-OrderedRowWriter::OrderedRowWriter(const ModelSet& set, const Ranking& ranking, AppendRow appendRow)
-    : OrderedRowWriter(set.count(), [&set, &ranking, appendRow = std::move(appendRow)](
+OrderedRowWriter::OrderedRowWriter(const ModelSet& set, const Statistics& statistics,
+                                   const Ranking& ranking, AppendRow appendRow)
+    : OrderedRowWriter(set.count(), [&set, &statistics, &ranking, appendRow = std::move(appendRow)](
                                         OutputBuffer& text, std::size_t first, std::size_t last) {
           static_assert(kBatchRows % Ranking::kStartRows == 0,
                         "each batch starts where a walk may");
@@ -209,7 +210,7 @@ OrderedRowWriter::OrderedRowWriter(const ModelSet& set, const Ranking& ranking, 
           // in the cache when they are written.
           constexpr std::size_t kGatherRows = 256;
           std::array<TableRow, kGatherRows> rows;
-          Ranking::Walk batch = ranking.walkFrom(set, first);
+          Ranking::Walk batch = ranking.walkFrom(set, statistics, first);
           for (std::size_t start = first; start < last; start += kGatherRows) {
               const std::size_t gathered =
                   batch.next(std::span(rows).first(std::min(kGatherRows, last - start)));

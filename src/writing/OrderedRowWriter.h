@@ -4,6 +4,7 @@
 #include "ModelSet.h"
 #include "OutputBuffer.h"
 #include "Ranking.h"
+#include "Statistics.h"
 #include "TableRow.h"
 
 #include <cstddef>
@@ -35,9 +36,10 @@ public:
     // Throws std::bad_alloc when the buffers cannot be had; fewer threads, or none, are taken
     // when the system gives no more.
     OrderedRowWriter(std::size_t rowCount, AppendRows appendRows);
-    // Every row of `set` in the order of `ranking`, each row's figures the same as one walk
-    // through the ranking gives. `set` and `ranking` must outlive the writer.
-    OrderedRowWriter(const ModelSet& set, const Ranking& ranking, AppendRow appendRow);
+    // Every row of `set` with its `statistics`, in the order of `ranking`, each row's figures
+    // the same as one walk through the ranking gives. All three must outlive the writer.
+    OrderedRowWriter(const ModelSet& set, const Statistics& statistics, const Ranking& ranking,
+                     AppendRow appendRow);
     ~OrderedRowWriter();
     OrderedRowWriter(const OrderedRowWriter&) = delete;
     OrderedRowWriter& operator=(const OrderedRowWriter&) = delete;

@@ -61,7 +61,7 @@ ReportStamp ReportStamp::now(std::string fileText) {
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
     appendShrinkingCell(text, Utf8Text::leading(model.name, kNameLength), kNameWidth);
     appendShrinkingCell(text, NumberMask::aic(model.criterion), kAicWidth);
-    appendShrinkingCell(text, NumberMask::difference(model.deltaAic), kDifferenceWidth);
+    appendShrinkingCell(text, NumberMask::difference(model.delta), kDifferenceWidth);
     appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);
     appendFixedCell(text, NumberMask::evidenceRatio(model.evidenceRatio), kRatioWidth);
 }
@@ -72,28 +72,30 @@ std::string Report::row(const ModelEntry& model) {
     return std::string(row.text());
 }
 
-void Report::write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
-                   const Ranking& ranking) {
+void Report::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                   const ReportStamp& stamp, const Ranking& ranking) {
     // Every line is made, and the rows' writer takes its memory, before the first byte goes out:
     // memory running short then leaves the stream untouched.
     const std::string head = "Date: " + stamp.dateText + "  " + stamp.timeText + kLineEnd +
                              "File: " + stamp.fileText + kLineEnd + kLineEnd + ruleLine() +
-                             kLineEnd + headerLine(set.criterion().name()) + kLineEnd + ruleLine() +
-                             kLineEnd;
+                             kLineEnd + headerLine(statistics.criterion().name()) + kLineEnd +
+                             ruleLine() + kLineEnd;
     const std::string tail = ruleLine() + kLineEnd + kLineEnd + kLineEnd + "  " + kCopyrightNotice +
                              kLineEnd + kLineEnd + kLineEnd;
-    OrderedRowWriter rows(set, ranking, [](OutputBuffer& text, std::size_t, const TableRow& row) {
-        appendRow(text, row.model);
-        text.append(kLineEnd);
-    });
+    OrderedRowWriter rows(set, statistics, ranking,
+                          [](OutputBuffer& text, std::size_t, const TableRow& row) {
+                              appendRow(text, row.model);
+                              text.append(kLineEnd);
+                          });
     out << head;
     rows.write(out);
     out << tail;
 }
 
-std::string Report::build(const ModelSet& set, const ReportStamp& stamp, const Ranking& ranking) {
+std::string Report::build(const ModelSet& set, const Statistics& statistics,
+                          const ReportStamp& stamp, const Ranking& ranking) {
     std::ostringstream text;
-    write(text, set, stamp, ranking);
+    write(text, set, statistics, stamp, ranking);
     return std::move(text).str();
 }
 

@@ -4,6 +4,7 @@
 #include "ModelSet.h"
 #include "OutputBuffer.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 #include <string>
@@ -20,19 +21,19 @@ struct ReportStamp {
     static ReportStamp now(std::string fileText);
 };
 
-// The results report: a dated header and one blank-padded row per model, in file order or the
-// order of a ranking, every line ending in CR LF. `set` must have passed computeStatistics; the
-// heading and the second column are of the criterion it was computed by.
+// The results report: a dated header and one blank-padded row per model with its figures from
+// `statistics`, in file order or the order of a ranking, every line ending in CR LF. The heading
+// and the second column are of the criterion the statistics were computed by.
 class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
 
     // Writes the report row by row, so its whole text is never held in memory.
-    static void write(std::ostream& out, const ModelSet& set, const ReportStamp& stamp,
-                      const Ranking& ranking = {});
+    static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+                      const ReportStamp& stamp, const Ranking& ranking = {});
     // The same report as one text, for the window.
-    static std::string build(const ModelSet& set, const ReportStamp& stamp,
-                             const Ranking& ranking = {});
+    static std::string build(const ModelSet& set, const Statistics& statistics,
+                             const ReportStamp& stamp, const Ranking& ranking = {});
 
     // One model's row, without its line end: its name cut to 8 characters and its criterion.
     static std::string row(const ModelEntry& model);

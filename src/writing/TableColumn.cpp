@@ -16,10 +16,6 @@ using Shown = TableColumn::Shown;
 using Align = TableColumn::Align;
 using Form = NumberMask::Form;
 
-const ModelEntry& modelOf(const ModelSet&, const TableRow& row) {
-    return row.model;
-}
-
 void appendNumber(OutputBuffer& out, double value, NumberMask::Form form, const CellStyle& style) {
     if (style.appendFigure != nullptr)
         style.appendFigure(out, NumberMask::write(value, form));
@@ -35,7 +31,7 @@ constexpr double kPlainDigitsBelow = 100000.0;
 // K as read, in the tables for people too: a count that no number form should round.
 void appendCount(OutputBuffer& out, double value, const CellStyle& style) {
     if (style.appendFigure == nullptr) {
-        // The usual small K as a whole number: the same digits, for a fraction of the work.
+        // The usual small K as a whole number: the same digits, without the shortest-form search.
         if (value < kPlainDigitsBelow)
             out.appendWhole(static_cast<std::size_t>(value));
         else
@@ -56,80 +52,75 @@ void appendFlag(OutputBuffer& out, bool value, const CellStyle& style) {
 
 constexpr std::array kColumns{
     TableColumn{"model", Shown::Always, "the model's name", "Model", Align::Left,
-                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
-                   const CellStyle& style) { style.appendText(out, modelOf(set, row).name); }},
-    TableColumn{
-        "{values}", Shown::Always, "its AIC value (or the values under --label's name)", "{values}",
-        Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).aic, Form::Aic, style);
-        }},
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    style.appendText(out, row.model.name);
+                }},
+    TableColumn{"{values}", Shown::Always, "its AIC value (or the values under --label's name)",
+                "{values}", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, row.model.aic, Form::Aic, style);
+                }},
     TableColumn{"k", Shown::WithComputedCriterion, "its number of estimated parameters K", "K",
                 Align::Right,
-                [](OutputBuffer& out, const ModelSet& set, const TableRow& row,
-                   const CellStyle& style) { appendCount(out, modelOf(set, row).k, style); }},
-    TableColumn{
-        "{criterion}", Shown::WithComputedCriterion,
-        "its value of the criterion C: aicc, bic, qaic or qaicc", "{criterion}", Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).criterion, Form::Aic, style);
-        }},
-    TableColumn{
-        "delta_{criterion}", Shown::Always,
-        "its AIC (or criterion) minus the smallest: delta_aic, delta_aicc and so on",
-        "\u2206{criterion}", Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).deltaAic, Form::Difference, style);
-        }},
-    TableColumn{
-        "weight", Shown::Always, "its Akaike weight; the weights add up to 1", "weight",
-        Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).weight, Form::Weight, style);
-        }},
-    TableColumn{
-        "evidence_ratio", Shown::Always,
-        "the best model's weight over its own; inf (null in JSON) when its weight is 0", "ER",
-        Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, modelOf(set, row).evidenceRatio, Form::EvidenceRatio, style);
-        }},
-    TableColumn{
-        "log10_evidence_ratio", Shown::Always,
-        "the base-10 logarithm of the evidence ratio, finite even where that is inf", "log10 ER",
-        Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, log10EvidenceRatio(modelOf(set, row).deltaAic), Form::Difference,
-                         style);
-        }},
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendCount(out, row.model.k, style);
+                }},
+    TableColumn{"{criterion}", Shown::WithComputedCriterion,
+                "its value of the criterion C: aicc, bic, qaic or qaicc", "{criterion}",
+                Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, row.model.criterion, Form::Aic, style);
+                }},
+    TableColumn{"delta_{criterion}", Shown::Always,
+                "its AIC (or criterion) minus the smallest: delta_aic, delta_aicc and so on",
+                "\u2206{criterion}", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, row.model.delta, Form::Difference, style);
+                }},
+    TableColumn{"weight", Shown::Always, "its Akaike weight; the weights add up to 1", "weight",
+                Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, row.model.weight, Form::Weight, style);
+                }},
+    TableColumn{"evidence_ratio", Shown::Always,
+                "the best model's weight over its own; inf (null in JSON) when its weight is 0",
+                "ER", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, row.model.evidenceRatio, Form::EvidenceRatio, style);
+                }},
+    TableColumn{"log10_evidence_ratio", Shown::Always,
+                "the base-10 logarithm of the evidence ratio, finite even where that is inf",
+                "log10 ER", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, log10EvidenceRatio(row.model.delta), Form::Difference, style);
+                }},
     TableColumn{"rank", Shown::Ranked,
                 "1 for the smallest AIC; equal values share the lower rank, as in 1, 2, 2, 4",
                 "rank", Align::Right,
-                [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle&) {
+                [](OutputBuffer& out, const TableRow& row, const CellStyle&) {
                     out.appendWhole(row.rank);
                 }},
-    TableColumn{
-        "cumulative_weight", Shown::Ranked,
-        "the weights of this row and all rows above it, summed with compensation and "
-        "divided by their total, so the last is 1",
-        "cumulative weight", Align::Right,
-        [](OutputBuffer& out, const ModelSet&, const TableRow& row, const CellStyle& style) {
-            appendNumber(out, row.cumulativeWeight, Form::Weight, style);
-        }},
+    TableColumn{"cumulative_weight", Shown::Ranked,
+                "the weights of this row and all rows above it, summed with compensation and "
+                "divided by their total, so the last is 1",
+                "cumulative weight", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, row.cumulativeWeight, Form::Weight, style);
+                }},
     TableColumn{"in_confidence_set", Shown::WithConfidenceSet,
                 "true for the fewest top-ranked models whose cumulative weight reaches P, "
                 "and for models tied with the last of them",
                 "in confidence set", Align::Left,
-                [](OutputBuffer& out, const ModelSet&, const TableRow& row,
-                   const CellStyle& style) { appendFlag(out, row.inConfidenceSet, style); }},
-    TableColumn{
-        "relative_likelihood", Shown::Ranked,
-        "exp(-delta/2), the likelihood of the model given the data, relative to the best",
-        "relative likelihood", Align::Right,
-        [](OutputBuffer& out, const ModelSet& set, const TableRow& row, const CellStyle& style) {
-            // The very expression the weights start from, so it is their double before the sum.
-            appendNumber(out, std::exp(-modelOf(set, row).deltaAic / 2.0), Form::Weight, style);
-        }},
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendFlag(out, row.inConfidenceSet, style);
+                }},
+    TableColumn{"relative_likelihood", Shown::Ranked,
+                "exp(-delta/2), the likelihood of the model given the data, relative to the best",
+                "relative likelihood", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    // The very expression the weights start from: their double before the sum.
+                    appendNumber(out, std::exp(-row.model.delta / 2.0), Form::Weight, style);
+                }},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
+#include "Criterion.h"
 #include "OutputBuffer.h"
 #include "Ranking.h"
 #include "TableRow.h"
@@ -46,8 +46,7 @@ struct TableColumn {
     // The header of the Markdown and LaTeX tables, UTF-8, with the key's marks.
     std::string_view heading;
     Align align;
-    void (*appendValue)(OutputBuffer& out, const ModelSet& set, const TableRow& row,
-                        const CellStyle& style);
+    void (*appendValue)(OutputBuffer& out, const TableRow& row, const CellStyle& style);
 
     bool isShown(const Ranking& ranking, const Criterion& criterion) const;
     // The key with its marks filled for `criterion`.

@@ -62,16 +62,17 @@ struct DelimitedForm {
 };
 
 void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
-                    const Ranking& ranking) {
-    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, set.criterion());
-    OrderedRowWriter rows(set, ranking, [&](OutputBuffer& text, std::size_t, const TableRow& row) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0)
-                text.append(form.separator);
-            columns[c]->appendValue(text, set, row, form.style);
-        }
-        text.append(form.lineEnd);
-    });
+                    const Statistics& statistics, const Ranking& ranking) {
+    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, statistics.criterion());
+    OrderedRowWriter rows(set, statistics, ranking,
+                          [&](OutputBuffer& text, std::size_t, const TableRow& row) {
+                              for (std::size_t c = 0; c < columns.size(); ++c) {
+                                  if (c > 0)
+                                      text.append(form.separator);
+                                  columns[c]->appendValue(text, row, form.style);
+                              }
+                              text.append(form.lineEnd);
+                          });
     // Nothing goes out before the writer has what it needs.
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
@@ -82,16 +83,17 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
     rows.write(out);
 }
 
-void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, set.criterion());
-    OrderedRowWriter rows(set, ranking,
+void writeJson(std::ostream& out, const ModelSet& set, const Statistics& statistics,
+               const Ranking& ranking) {
+    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, statistics.criterion());
+    OrderedRowWriter rows(set, statistics, ranking,
                           [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
                               text.append(position == 0 ? "\n  {" : ",\n  {");
                               for (std::size_t c = 0; c < columns.size(); ++c) {
                                   text.append(c > 0 ? ", \"" : "\"");
                                   text.append(columns[c].key);
                                   text.append("\": ");
-                                  columns[c]->appendValue(text, set, row, kJsonStyle);
+                                  columns[c]->appendValue(text, row, kJsonStyle);
                               }
                               text.append('}');
                           });
@@ -103,16 +105,16 @@ void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
 } // namespace
 
 void TableExport::write(std::ostream& out, Format format, const ModelSet& set,
-                        const Ranking& ranking) {
+                        const Statistics& statistics, const Ranking& ranking) {
     switch (format) {
     case Format::Tsv:
-        writeDelimited(out, {'\t', "\n", kTsvStyle}, set, ranking);
+        writeDelimited(out, {'\t', "\n", kTsvStyle}, set, statistics, ranking);
         break;
     case Format::Csv:
-        writeDelimited(out, {',', "\r\n", kCsvStyle}, set, ranking);
+        writeDelimited(out, {',', "\r\n", kCsvStyle}, set, statistics, ranking);
         break;
     case Format::Json:
-        writeJson(out, set, ranking);
+        writeJson(out, set, statistics, ranking);
         break;
     }
 }

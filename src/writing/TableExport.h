@@ -3,6 +3,7 @@
 
 #include "ModelSet.h"
 #include "Ranking.h"
+#include "Statistics.h"
 
 #include <ostream>
 
@@ -10,9 +11,9 @@ namespace ostrel {
 
 struct CellStyle;
 
-// Machine-readable forms of a computed ModelSet for scripts, with the columns of TableColumn:
-// numbers in shortest round-trip form, rows in the order of a Ranking. Rows are written as they
-// are made, so the output is never held whole.
+// Machine-readable forms of a ModelSet and its Statistics for scripts, with the columns of
+// TableColumn: numbers in shortest round-trip form, rows in the order of a Ranking. Rows are
+// written as they are made, so the output is never held whole.
 class TableExport {
 public:
     enum class Format {
@@ -22,7 +23,7 @@ public:
     };
 
     static void write(std::ostream& out, Format format, const ModelSet& set,
-                      const Ranking& ranking = {});
+                      const Statistics& statistics, const Ranking& ranking = {});
     // How the format quotes a name and writes an infinite number, for other tables in the same
     // format.
     static const CellStyle& cellStyle(Format format);

@@ -2,6 +2,7 @@
 #include "Criterion.h"
 
 #include "CaseName.h"
+#include "ModelSetFixture.h"
 #include "Ranking.h"
 #include "Statistics.h"
 #include "UnitsInLastPlace.h"
@@ -48,19 +49,19 @@ class CriterionFormulaTest : public testing::TestWithParam<SetCase> {};
 
 TEST_P(CriterionFormulaTest, ValuesAndDifferencesMatchTheExactFormula) {
     const SetCase& c = GetParam();
-    ModelSet set = withK(c.models);
-    ASSERT_TRUE(computeStatistics(set, c.criterion));
+    const ModelSet set = withK(c.models);
+    const Statistics statistics = test::computed(set, c.criterion);
     for (std::size_t i = 0; i < c.models.size(); ++i) {
         const ModelCase& m = c.models[i];
-        const ModelEntry entry = set.model(i);
+        const ModelEntry entry = statistics.model(set, i);
         EXPECT_EQ(entry.aic, m.aic);
         EXPECT_EQ(entry.k, m.k);
         EXPECT_LE(ulpsFrom(entry.criterion, m.value), c.valueUlps)
             << "model " << i + 1 << ": " << entry.criterion << " for " << m.value;
-        EXPECT_LE(ulpsFrom(entry.deltaAic, m.delta), c.deltaUlps)
-            << "model " << i + 1 << ": " << entry.deltaAic << " for " << m.delta;
-        EXPECT_FALSE(std::signbit(entry.deltaAic));
-        EXPECT_EQ(entry.weight, std::exp(-entry.deltaAic / 2.0) / set.weightSum());
+        EXPECT_LE(ulpsFrom(entry.delta, m.delta), c.deltaUlps)
+            << "model " << i + 1 << ": " << entry.delta << " for " << m.delta;
+        EXPECT_FALSE(std::signbit(entry.delta));
+        EXPECT_EQ(entry.weight, std::exp(-entry.delta / 2.0) / statistics.weightSum());
     }
 }
 
@@ -180,8 +181,7 @@ TEST(Criterion, SmallSampleCorrectionNeedsMoreObservationsThanKPlusOne) {
     ModelSet set;
     set.add("a", 10.0, 2.0);
     set.add("b", 12.0, 9.0);
-    EXPECT_THROW(computeStatistics(set, Criterion(Kind::Aicc, 10.0)), std::invalid_argument);
-    EXPECT_FALSE(set.hasStatistics());
+    EXPECT_THROW(Statistics::compute(set, Criterion(Kind::Aicc, 10.0)), std::invalid_argument);
 }
 
 // Ranks, ties and the confidence set follow the very differences written.
@@ -190,10 +190,10 @@ TEST(Criterion, RankingFollowsTheCriterion) {
     set.add("small", 100.0, 1.0); // AICc 100 + 4/8 = 100.5
     set.add("big", 96.0, 5.0);    // AICc 96 + 60/4 = 111: best by AIC, last by AICc
     set.add("tied", 96.5, 3.0);   // AICc 96.5 + 24/6 = 100.5
-    ASSERT_TRUE(computeStatistics(set, Criterion(Kind::Aicc, 10.0)));
-    EXPECT_EQ(set.bestIndex(), 1u);
-    const Ranking ranking = Ranking::byAic(set, 0.5);
-    Ranking::Walk walk = ranking.walk(set);
+    const Statistics statistics = test::computed(set, Criterion(Kind::Aicc, 10.0));
+    EXPECT_EQ(statistics.bestIndex(), 1u);
+    const Ranking ranking = Ranking::bestFirst(set, statistics, 0.5);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     TableRow row;
     const std::size_t order[] = {0, 2, 1};
     const std::size_t ranks[] = {1, 1, 3};
@@ -204,8 +204,8 @@ TEST(Criterion, RankingFollowsTheCriterion) {
         EXPECT_EQ(row.rank, ranks[i]);
         EXPECT_EQ(row.inConfidenceSet, inSet[i]);
     }
-    EXPECT_EQ(set.model(2).deltaAic, 0.0);
-    EXPECT_EQ(set.model(1).deltaAic, 10.5);
+    EXPECT_EQ(statistics.model(set, 2).delta, 0.0);
+    EXPECT_EQ(statistics.model(set, 1).delta, 10.5);
 }
 
 TEST(Criterion, NamesAndKeys) {

@@ -13,32 +13,33 @@
 namespace ostrel {
 namespace {
 
-std::string latex(const ModelSet& set, const Ranking& ranking = {}) {
+std::string latex(const ModelSet& set, const Statistics& statistics, const Ranking& ranking = {}) {
     std::ostringstream out;
-    LatexTable::write(out, set, ranking);
+    LatexTable::write(out, set, statistics, ranking);
     return out.str();
 }
 
 TEST(LatexTable, WorkedExampleWithBooktabsRules) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(latex(set), "\\begin{tabular}{lrrrrr}\n"
-                          "\\toprule\n"
-                          "Model &    AIC & $\\Delta$AIC & weight &     ER & log10 ER \\\\\n"
-                          "\\midrule\n"
-                          "A1    & +204.0 &         2.0 & 0.2242 &   2.72 &   0.4343 \\\\\n"
-                          "A2    & +202.0 &         0.0 & 0.6094 &    1.0 &      0.0 \\\\\n"
-                          "B1    & +206.0 &         4.0 & 0.0825 &   7.39 &   0.8686 \\\\\n"
-                          "B2    & +206.0 &         4.0 & 0.0825 &   7.39 &   0.8686 \\\\\n"
-                          "C1    & +214.0 &        12.0 & 0.0015 & 403.43 &   2.6058 \\\\\n"
-                          "\\bottomrule\n"
-                          "\\end{tabular}\n");
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(latex(set, statistics),
+              "\\begin{tabular}{lrrrrr}\n"
+              "\\toprule\n"
+              "Model &    AIC & $\\Delta$AIC & weight &     ER & log10 ER \\\\\n"
+              "\\midrule\n"
+              "A1    & +204.0 &         2.0 & 0.2242 &   2.72 &   0.4343 \\\\\n"
+              "A2    & +202.0 &         0.0 & 0.6094 &    1.0 &      0.0 \\\\\n"
+              "B1    & +206.0 &         4.0 & 0.0825 &   7.39 &   0.8686 \\\\\n"
+              "B2    & +206.0 &         4.0 & 0.0825 &   7.39 &   0.8686 \\\\\n"
+              "C1    & +214.0 &        12.0 & 0.0015 & 403.43 &   2.6058 \\\\\n"
+              "\\bottomrule\n"
+              "\\end{tabular}\n");
 }
 
 TEST(LatexTable, RankedColumnsAndMathematicalSigns) {
     ModelSet set = test::modelSet({-3.5, 20.0});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(latex(set, Ranking::byAic(set, 0.5)),
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(latex(set, statistics, Ranking::bestFirst(set, statistics, 0.5)),
               "\\begin{tabular}{lrrrrrrrlr}\n"
               "\\toprule\n"
               "Model &    AIC & $\\Delta$AIC &   weight &       ER & log10 ER & rank & "
@@ -55,8 +56,8 @@ TEST(LatexTable, RankedColumnsAndMathematicalSigns) {
 // Values ranked under a label are headed by it, escaped like a name.
 TEST(LatexTable, LabelHeadsTheValues) {
     ModelSet set = test::modelSet({-3.5, 20.0});
-    ASSERT_TRUE(computeStatistics(set, Criterion::labelled("BIC_x")));
-    EXPECT_EQ(latex(set),
+    const Statistics statistics = test::computed(set, Criterion::labelled("BIC_x"));
+    EXPECT_EQ(latex(set, statistics),
               "\\begin{tabular}{lrrrrr}\n"
               "\\toprule\n"
               "Model & BIC\\_x & $\\Delta$BIC\\_x &   weight &       ER & log10 ER \\\\\n"
@@ -111,8 +112,8 @@ TEST(LatexTable, SpecialCharactersInNamesAreEscaped) {
     };
     for (const Case& c : cases) {
         ModelSet set = test::namedModelSet({{c.name, 1}, {"M2", 2}});
-        ASSERT_TRUE(computeStatistics(set));
-        const std::string table = latex(set);
+        const Statistics statistics = test::computed(set);
+        const std::string table = latex(set, statistics);
         EXPECT_NE(table.find("\\midrule\n" + c.cell + " "), std::string::npos) << c.name << "\n"
                                                                                << table;
     }

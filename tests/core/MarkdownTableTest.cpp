@@ -19,9 +19,10 @@
 namespace ostrel {
 namespace {
 
-std::string markdown(const ModelSet& set, const Ranking& ranking = {}) {
+std::string markdown(const ModelSet& set, const Statistics& statistics,
+                     const Ranking& ranking = {}) {
     std::ostringstream out;
-    MarkdownTable::write(out, set, ranking);
+    MarkdownTable::write(out, set, statistics, ranking);
     return out.str();
 }
 
@@ -54,8 +55,8 @@ std::vector<std::string> cellsOf(const std::string& row) {
 
 TEST(MarkdownTable, WorkedExampleInTheReportsForms) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(markdown(set),
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(markdown(set, statistics),
               "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER |\n"
               "| :---- | -----: | -------------------: | -----: | -----: | -------: |\n"
               "| A1    | +204.0 |                  2.0 | 0.2242 |   2.72 |   0.4343 |\n"
@@ -67,8 +68,9 @@ TEST(MarkdownTable, WorkedExampleInTheReportsForms) {
 
 TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::vector<std::string> lines = linesOf(markdown(set, Ranking::byAic(set, 0.9)));
+    const Statistics statistics = test::computed(set);
+    const std::vector<std::string> lines =
+        linesOf(markdown(set, statistics, Ranking::bestFirst(set, statistics, 0.9)));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER | "
                         "rank | cumulative weight | in confidence set | relative likelihood |");
@@ -84,8 +86,8 @@ TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
 
 TEST(MarkdownTable, ThresholdFormsAndSigns) {
     ModelSet set = test::modelSet({-3.5, 20.0});
-    ASSERT_TRUE(computeStatistics(set));
-    const std::vector<std::string> lines = linesOf(markdown(set));
+    const Statistics statistics = test::computed(set);
+    const std::vector<std::string> lines = linesOf(markdown(set, statistics));
     ASSERT_EQ(lines.size(), 4u);
     // The difference's column is as wide as its heading, $\Delta\mathrm{AIC}$.
     const std::string pad(16, ' ');
@@ -121,8 +123,8 @@ TEST(MarkdownTable, NamesAreEscaped) {
     };
     for (const Case& c : cases) {
         ModelSet set = test::namedModelSet({{c.name, 1}, {"M2", 2}});
-        ASSERT_TRUE(computeStatistics(set));
-        const std::vector<std::string> lines = linesOf(markdown(set));
+        const Statistics statistics = test::computed(set);
+        const std::vector<std::string> lines = linesOf(markdown(set, statistics));
         ASSERT_EQ(lines.size(), 4u) << c.name;
         const std::vector<std::string> cells = cellsOf(lines[2]);
         ASSERT_EQ(cells.size(), 6u) << lines[2];
@@ -138,8 +140,9 @@ TEST(MarkdownTable, NinetyNineModelsLineUp) {
         aics.push_back(1000.0 + (i * 37 % 101) * 0.37);
     ModelSet set = test::modelSet(aics);
     set.add("long|name\u00e9", 1e6);
-    ASSERT_TRUE(computeStatistics(set));
-    const std::vector<std::string> lines = linesOf(markdown(set, Ranking::byAic(set, 0.95)));
+    const Statistics statistics = test::computed(set);
+    const std::vector<std::string> lines =
+        linesOf(markdown(set, statistics, Ranking::bestFirst(set, statistics, 0.95)));
     ASSERT_EQ(lines.size(), 102u);
     const std::size_t width = Utf8Text::length(lines[0]);
     for (const std::string& line : lines) {
@@ -159,8 +162,8 @@ TEST(MarkdownTable, CriterionNamesTheHeadings) {
                                        {"B2", 206.0, 4.0},
                                        {"C1", 214.0, 1.0}})
         set.add(name, aic, k);
-    ASSERT_TRUE(computeStatistics(set, Criterion(Criterion::Kind::Aicc, 20.0)));
-    EXPECT_EQ(markdown(set),
+    const Statistics statistics = test::computed(set, Criterion(Criterion::Kind::Aicc, 20.0));
+    EXPECT_EQ(markdown(set, statistics),
               "| Model |    AIC |   K |      AICc | $\\Delta\\mathrm{AICc}$ | weight |     ER | "
               "log10 ER |\n"
               "| :---- | -----: | --: | --------: | --------------------: | -----: | -----: | "
@@ -188,7 +191,6 @@ ModelSet setRankedBy(const Criterion& criterion) {
     } else {
         set = test::modelSet({4, 2, 3});
     }
-    EXPECT_TRUE(computeStatistics(set, criterion));
     return set;
 }
 
@@ -211,7 +213,9 @@ TEST(MarkdownTable, DifferenceHeadingIsMathematicsUnderEveryCriterion) {
         {Criterion::labelled("BIC_x"), {"BIC\\_x", "$\\Delta\\mathrm{BIC\\_x}$"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> cells = cellsOf(linesOf(markdown(setRankedBy(c.criterion)))[0]);
+        const ModelSet set = setRankedBy(c.criterion);
+        std::vector<std::string> cells =
+            cellsOf(linesOf(markdown(set, test::computed(set, c.criterion)))[0]);
         ASSERT_GT(cells.size(), c.headings.size()) << c.criterion.name();
         cells.erase(cells.begin());
         cells.resize(c.headings.size());
@@ -228,15 +232,18 @@ TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
          {Criterion(), Criterion(Criterion::Kind::Aicc, 20.0),
           Criterion(Criterion::Kind::Qaic, std::nullopt, 2.0), Criterion::labelled("WAIC")}) {
         const ModelSet set = setRankedBy(criterion);
-        for (const Ranking& ranking : {Ranking(), Ranking::byAic(set), Ranking::byAic(set, 0.5)}) {
+        const Statistics statistics = test::computed(set, criterion);
+        for (const Ranking& ranking : {Ranking(), Ranking::bestFirst(set, statistics),
+                                       Ranking::bestFirst(set, statistics, 0.5)}) {
             std::ostringstream tsv;
-            TableExport::write(tsv, TableExport::Format::Tsv, set, ranking);
+            TableExport::write(tsv, TableExport::Format::Tsv, set, statistics, ranking);
             const std::string tsvHeader = tsv.str().substr(0, tsv.str().find('\n'));
             const auto columns =
                 static_cast<std::size_t>(std::count(tsvHeader.begin(), tsvHeader.end(), '\t') + 1);
-            EXPECT_EQ(cellsOf(linesOf(markdown(set, ranking))[0]).size(), columns) << tsvHeader;
+            EXPECT_EQ(cellsOf(linesOf(markdown(set, statistics, ranking))[0]).size(), columns)
+                << tsvHeader;
             std::ostringstream latex;
-            LatexTable::write(latex, set, ranking);
+            LatexTable::write(latex, set, statistics, ranking);
             const std::string tabularLine = latex.str().substr(0, latex.str().find('\n'));
             EXPECT_EQ(tabularLine.size() - std::string("\\begin{tabular}{}").size(), columns)
                 << tabularLine;

@@ -176,13 +176,17 @@ void expectSameAsOnePass(const fs::path& file, const ColumnLayout& columns = {})
     }
     ASSERT_EQ(halves.count(), onePass.count());
     ASSERT_EQ(halves.hasK(), onePass.hasK());
-    ASSERT_TRUE(computeStatistics(halves, columns.criterion));
-    ASSERT_TRUE(computeStatistics(onePass, columns.criterion));
+    const std::optional<Statistics> halvesFigures = Statistics::compute(halves, columns.criterion);
+    const std::optional<Statistics> onePassFigures =
+        Statistics::compute(onePass, columns.criterion);
+    ASSERT_TRUE(halvesFigures);
+    ASSERT_TRUE(onePassFigures);
     for (std::size_t i = 0; i < onePass.count(); ++i) {
         ASSERT_EQ(halves.name(i), onePass.name(i)) << i;
         ASSERT_EQ(halves.aic(i), onePass.aic(i)) << i;
-        ASSERT_EQ(halves.model(i).k, onePass.model(i).k) << i;
-        ASSERT_EQ(halves.model(i).deltaAic, onePass.model(i).deltaAic) << i;
+        ASSERT_EQ(halves.k(i), onePass.k(i)) << i;
+        ASSERT_EQ(halvesFigures->model(halves, i).delta, onePassFigures->model(onePass, i).delta)
+            << i;
     }
 }
 

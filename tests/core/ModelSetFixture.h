@@ -2,8 +2,11 @@
 #pragma once
 
 #include "ModelSet.h"
+#include "Statistics.h"
 
 #include <initializer_list>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +33,14 @@ inline ModelSet modelSet(const std::vector<double>& aics) {
 // The worked example of the documentation: A1 204, A2 202, B1 206, B2 206, C1 214.
 inline ModelSet workedExample() {
     return namedModelSet({{"A1", 204}, {"A2", 202}, {"B1", 206}, {"B2", 206}, {"C1", 214}});
+}
+
+// The statistics of `set` by `criterion`; a set that has none throws, failing the test.
+inline Statistics computed(const ModelSet& set, const Criterion& criterion = {}) {
+    std::optional<Statistics> statistics = Statistics::compute(set, criterion);
+    if (!statistics)
+        throw std::runtime_error("no value of the set lies below the sentinel");
+    return std::move(*statistics);
 }
 
 } // namespace ostrel::test

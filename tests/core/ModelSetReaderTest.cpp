@@ -332,11 +332,11 @@ TEST_P(LayoutTest, ReadsTheChosenColumns) {
     }
     ASSERT_FALSE(error) << error->message();
     ASSERT_EQ(set.count(), c.models.size());
-    ASSERT_TRUE(computeStatistics(set, c.columns.criterion));
+    ASSERT_TRUE(Statistics::compute(set, c.columns.criterion));
     for (std::size_t i = 0; i < set.count(); ++i) {
         EXPECT_EQ(set.name(i), std::get<0>(c.models[i])) << i;
         EXPECT_EQ(set.aic(i), std::get<1>(c.models[i])) << i;
-        EXPECT_EQ(set.model(i).k, std::get<2>(c.models[i])) << i;
+        EXPECT_EQ(set.k(i), std::get<2>(c.models[i])) << i;
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelSet.h"
 
+#include "Criterion.h"
 #include "ModelSetFixture.h"
 #include "Statistics.h"
 
@@ -13,63 +14,73 @@
 namespace ostrel {
 namespace {
 
-// The states in which a set holds no statistics.
-struct UncomputedCase {
+// Sets of which no statistics can be worked out: nothing comes back, and what was read stays
+// readable.
+struct NoStatisticsCase {
     const char* label;
     std::function<ModelSet()> make;
+    Criterion criterion;
 };
 
-class UncomputedSetTest : public testing::TestWithParam<UncomputedCase> {};
+class NoStatisticsTest : public testing::TestWithParam<NoStatisticsCase> {};
 
-TEST_P(UncomputedSetTest, FiguresCannotBeRead) {
+TEST_P(NoStatisticsTest, ComputingGivesNothing) {
     const ModelSet set = GetParam().make();
-    EXPECT_FALSE(set.hasStatistics());
-    EXPECT_EQ(set.bestIndex(), 0u);
-    EXPECT_THROW(set.best(), std::logic_error);
-    EXPECT_THROW(set.minAic(), std::logic_error);
-    EXPECT_THROW(set.weightSum(), std::logic_error);
+    EXPECT_FALSE(Statistics::compute(set, GetParam().criterion));
     if (set.count() > 0) {
-        EXPECT_THROW(set.model(0), std::logic_error);
-        EXPECT_EQ(set.name(0), "M1"); // what was read stays readable
+        EXPECT_EQ(set.name(0), "M1");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, UncomputedSetTest,
-    testing::Values(UncomputedCase{"Empty", [] { return ModelSet(); }},
-                    UncomputedCase{"JustRead",
-                                   [] {
-                                       return test::modelSet({3, 1});
-                                   }},
-                    UncomputedCase{"NoAicBelowTheSentinel",
-                                   [] {
-                                       ModelSet set = test::modelSet({kAicSentinel, 1e12});
-                                       computeStatistics(set);
-                                       return set;
-                                   }},
-                    UncomputedCase{"ModelAddedAfterComputing",
-                                   [] {
-                                       ModelSet set = test::modelSet({3, 1});
-                                       computeStatistics(set);
-                                       set.add("M3", 0);
-                                       return set;
-                                   }},
-                    UncomputedCase{"Cleared",
-                                   [] {
-                                       ModelSet set = test::modelSet({3, 1});
-                                       computeStatistics(set);
-                                       set.clear();
-                                       return set;
-                                   }}),
-    [](const testing::TestParamInfo<UncomputedCase>& info) { return info.param.label; });
+    States, NoStatisticsTest,
+    testing::Values(NoStatisticsCase{"Empty", [] { return ModelSet(); }, {}},
+                    NoStatisticsCase{"NoAicBelowTheSentinel",
+                                     [] {
+                                         return test::modelSet({kValueSentinel, 1e12});
+                                     },
+                                     {}},
+                    NoStatisticsCase{"Cleared",
+                                     [] {
+                                         ModelSet set = test::modelSet({3, 1});
+                                         EXPECT_TRUE(Statistics::compute(set));
+                                         set.clear();
+                                         return set;
+                                     },
+                                     {}},
+                    // The AIC lies below the sentinel, its AICc does not: the criterion's
+                    // values are what is searched.
+                    NoStatisticsCase{"NoAiccBelowTheSentinel",
+                                     [] {
+                                         ModelSet set;
+                                         set.add("M1", kValueSentinel - 0.25, 1.0);
+                                         set.add("M2", kValueSentinel, 1.0);
+                                         return set;
+                                     },
+                                     Criterion(Criterion::Kind::Aicc, 10.0)}),
+    [](const testing::TestParamInfo<NoStatisticsCase>& info) { return info.param.label; });
+
+// Statistics answer for the models they were computed from and for no model added since.
+TEST(ModelSet, ModelsAddedAfterComputingHaveNoFigures) {
+    ModelSet set = test::modelSet({3, 1});
+    const Statistics statistics = test::computed(set);
+    set.add("M3", 0);
+    EXPECT_EQ(statistics.model(set, 1).delta, 0.0);
+    EXPECT_THROW(statistics.model(set, 2), std::out_of_range);
+    EXPECT_THROW(statistics.weight(2), std::out_of_range);
+    set.clear();
+    EXPECT_THROW(statistics.model(set, 0), std::out_of_range);
+}
 
 TEST(ModelSet, IndexesPastTheEndAreRefused) {
     ModelSet set = test::modelSet({3, 1});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_THROW(set.model(2), std::out_of_range);
+    const Statistics statistics = test::computed(set);
+    EXPECT_THROW(statistics.model(set, 2), std::out_of_range);
     EXPECT_THROW(set.name(2), std::out_of_range);
     EXPECT_THROW(set.aic(2), std::out_of_range);
-    EXPECT_EQ(set.best().name, "M2");
+    EXPECT_THROW(set.k(2), std::out_of_range);
+    EXPECT_EQ(set.k(1), 0.0);
+    EXPECT_EQ(statistics.best(set).name, "M2");
     EXPECT_THROW(set.add(std::string(ModelSet::kLongestName + 1, 'x'), 1), std::length_error);
     EXPECT_EQ(set.count(), 2u);
 }
@@ -86,9 +97,9 @@ TEST(ModelSet, ManyModelsKeepTheirNamesAndValues) {
         EXPECT_EQ(set.name(i), std::to_string(i)) << i;
         EXPECT_EQ(set.aic(i), static_cast<double>(i) / 4) << i;
     }
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex(), 1u);
-    EXPECT_EQ(set.model(kModels - 1).deltaAic, static_cast<double>(kModels - 1) / 4);
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(statistics.bestIndex(), 1u);
+    EXPECT_EQ(statistics.model(set, kModels - 1).delta, static_cast<double>(kModels - 1) / 4);
 }
 
 // Short names lie in a model's own record, longer ones apart: both read back whole, the longest
@@ -139,11 +150,12 @@ TEST_P(ModelSetAppendTest, EqualsAddingEveryModelInOrder) {
         ASSERT_EQ(first.name(i), whole.name(i)) << i;
         ASSERT_EQ(first.aic(i), whole.aic(i)) << i;
     }
-    ASSERT_TRUE(computeStatistics(first));
-    ASSERT_TRUE(computeStatistics(whole));
-    EXPECT_EQ(first.bestIndex(), whole.bestIndex());
-    EXPECT_EQ(first.bestIndex(), total - 1);
-    EXPECT_EQ(first.minAic(), -1.0);
+    EXPECT_EQ(first.smallestAicNumber(), whole.smallestAicNumber());
+    EXPECT_EQ(first.smallestAicNumber(), total - 1);
+    EXPECT_EQ(first.smallestAic(), -1.0);
+    const Statistics statistics = test::computed(first);
+    EXPECT_EQ(statistics.bestIndex(), total - 1);
+    EXPECT_EQ(statistics.smallestValue(), -1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ModelSetAppendTest,

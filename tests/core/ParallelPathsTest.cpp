@@ -4,6 +4,7 @@
 // and merged on two threads, and the rows of every format written by several workers.
 #include "FixedThreads.h"
 #include "ModelFileReader.h"
+#include "ModelSetFixture.h"
 #include "OrderedRowWriter.h"
 #include "Ranking.h"
 #include "Report.h"
@@ -62,21 +63,22 @@ protected:
         ModelSet set;
         const auto failure = ModelFileReader::read(file, std::nullopt, set);
         EXPECT_FALSE(failure) << *failure;
-        EXPECT_TRUE(computeStatistics(set));
-        const Ranking ranking = c.sort ? Ranking::byAic(set, c.level) : Ranking();
+        const Statistics statistics = test::computed(set);
+        const Ranking ranking = c.sort ? Ranking::bestFirst(set, statistics, c.level) : Ranking();
         std::ostringstream out;
         switch (c.format) {
         case Format::Text:
-            Report::write(out, set, {"13.12.2026", "14:05", file.filename().string()}, ranking);
+            Report::write(out, set, statistics, {"13.12.2026", "14:05", file.filename().string()},
+                          ranking);
             break;
         case Format::Tsv:
-            TableExport::write(out, TableExport::Format::Tsv, set, ranking);
+            TableExport::write(out, TableExport::Format::Tsv, set, statistics, ranking);
             break;
         case Format::Csv:
-            TableExport::write(out, TableExport::Format::Csv, set, ranking);
+            TableExport::write(out, TableExport::Format::Csv, set, statistics, ranking);
             break;
         case Format::Json:
-            TableExport::write(out, TableExport::Format::Json, set, ranking);
+            TableExport::write(out, TableExport::Format::Json, set, statistics, ranking);
             break;
         }
         return std::move(out).str();
@@ -124,10 +126,11 @@ std::vector<std::uint64_t> statisticsBits(std::size_t models, std::size_t thread
     ModelSet set;
     for (std::size_t i = 0; i < models; ++i)
         set.add("m", static_cast<double>((i * 104729) % 100'003) / 997 - 40);
-    EXPECT_TRUE(computeStatistics(set));
-    std::vector<std::uint64_t> bits{std::bit_cast<std::uint64_t>(set.weightSum()), set.bestIndex()};
+    const Statistics statistics = test::computed(set);
+    std::vector<std::uint64_t> bits{std::bit_cast<std::uint64_t>(statistics.weightSum()),
+                                    statistics.bestIndex()};
     for (std::size_t i = 0; i < models; ++i)
-        bits.push_back(std::bit_cast<std::uint64_t>(set.weight(i)));
+        bits.push_back(std::bit_cast<std::uint64_t>(statistics.weight(i)));
     return bits;
 }
 

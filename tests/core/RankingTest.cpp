@@ -33,14 +33,15 @@ std::ostream& operator<<(std::ostream& out, const RankingCase& c) {
 class RankingCases : public testing::TestWithParam<RankingCase> {};
 
 // The running share of the weights, summed with twice the precision of a double on x86.
-std::vector<double> referenceShares(const ModelSet& set, const std::vector<std::size_t>& order) {
+std::vector<double> referenceShares(const Statistics& statistics,
+                                    const std::vector<std::size_t>& order) {
     long double total = 0.0L;
     for (std::size_t number : order)
-        total += set.weight(number - 1);
+        total += statistics.weight(number - 1);
     std::vector<double> shares;
     long double sum = 0.0L;
     for (std::size_t number : order) {
-        sum += set.weight(number - 1);
+        sum += statistics.weight(number - 1);
         shares.push_back(static_cast<double>(sum / total));
     }
     return shares;
@@ -48,9 +49,9 @@ std::vector<double> referenceShares(const ModelSet& set, const std::vector<std::
 
 TEST_P(RankingCases, OrderRanksCumulativeWeightsAndConfidenceSet) {
     const RankingCase& c = GetParam();
-    ModelSet set = test::modelSet(c.aics);
-    ASSERT_TRUE(computeStatistics(set));
-    const Ranking ranking = Ranking::byAic(set, c.level);
+    const ModelSet set = test::modelSet(c.aics);
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics, c.level);
     EXPECT_TRUE(ranking.isRanked());
     EXPECT_EQ(ranking.hasConfidenceSet(), c.level.has_value());
 
@@ -58,7 +59,7 @@ TEST_P(RankingCases, OrderRanksCumulativeWeightsAndConfidenceSet) {
     std::vector<std::size_t> ranks;
     std::vector<bool> inSet;
     std::vector<double> cumulative;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     for (TableRow row; walk.next(row);) {
         order.push_back(row.index + 1);
         ranks.push_back(row.rank);
@@ -74,7 +75,7 @@ TEST_P(RankingCases, OrderRanksCumulativeWeightsAndConfidenceSet) {
 
     ASSERT_EQ(cumulative.size(), set.count());
     EXPECT_EQ(cumulative.back(), 1.0) << "the last cumulative weight is 1 exactly";
-    const std::vector<double> reference = referenceShares(set, order);
+    const std::vector<double> reference = referenceShares(statistics, order);
     for (std::size_t i = 0; i < cumulative.size(); ++i) {
         if (i > 0) {
             EXPECT_LE(cumulative[i - 1], cumulative[i]) << "row " << i + 1;
@@ -146,35 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 {true, false, false},
                                 {}}));
 
-std::vector<bool> confidenceSet(const ModelSet& set, double level) {
+std::vector<bool> confidenceSet(const ModelSet& set, const Statistics& statistics, double level) {
     std::vector<bool> inSet;
-    const Ranking ranking = Ranking::byAic(set, level);
-    Ranking::Walk walk = ranking.walk(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics, level);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     for (TableRow row; walk.next(row);)
         inSet.push_back(row.inConfidenceSet);
     return inSet;
 }
 
 TEST(Ranking, ALevelIsReachedWhenTheCumulativeWeightEqualsIt) {
-    ModelSet set = test::modelSet({1, 2, 3});
-    ASSERT_TRUE(computeStatistics(set));
-    const Ranking ranking = Ranking::byAic(set);
+    const ModelSet set = test::modelSet({1, 2, 3});
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics);
     TableRow first;
-    ranking.walk(set).next(first);
+    ranking.walk(set, statistics).next(first);
     const double level = first.cumulativeWeight;
-    EXPECT_EQ(confidenceSet(set, level), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(confidenceSet(set, std::nextafter(level, 1.0)),
+    EXPECT_EQ(confidenceSet(set, statistics, level), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(confidenceSet(set, statistics, std::nextafter(level, 1.0)),
               (std::vector<bool>{true, true, false}));
 }
 
 TEST(Ranking, FileOrderCarriesNoRankedFigures) {
-    ModelSet set = test::modelSet({5, 3, 9});
-    ASSERT_TRUE(computeStatistics(set));
+    const ModelSet set = test::modelSet({5, 3, 9});
+    const Statistics statistics = test::computed(set);
     const Ranking ranking;
     EXPECT_FALSE(ranking.isRanked());
     EXPECT_FALSE(ranking.hasConfidenceSet());
     std::vector<std::size_t> indices;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     for (TableRow row; walk.next(row);) {
         indices.push_back(row.index);
         EXPECT_EQ(row.rank, 0u);
@@ -184,7 +185,7 @@ TEST(Ranking, FileOrderCarriesNoRankedFigures) {
 }
 
 // Sets large enough to be sorted in two halves at once: every tie keeps file order across the
-// halves, as a stable sort of the indices by AIC has it.
+// halves, as a stable sort of the indices by value has it.
 TEST(Ranking, LargeSetsKeepFileOrderAmongTies) {
     struct Shape {
         const char* label;
@@ -218,15 +219,15 @@ TEST(Ranking, LargeSetsKeepFileOrderAmongTies) {
         std::vector<double> aics(shape.models);
         for (std::size_t i = 0; i < shape.models; ++i)
             aics[i] = shape.aic(i);
-        ModelSet set = test::modelSet(aics);
-        ASSERT_TRUE(computeStatistics(set));
+        const ModelSet set = test::modelSet(aics);
+        const Statistics statistics = test::computed(set);
         std::vector<std::size_t> expected(shape.models);
         for (std::size_t i = 0; i < shape.models; ++i)
             expected[i] = i;
         std::stable_sort(expected.begin(), expected.end(),
                          [&](std::size_t a, std::size_t b) { return aics[a] < aics[b]; });
-        const Ranking ranking = Ranking::byAic(set);
-        Ranking::Walk walk = ranking.walk(set);
+        const Ranking ranking = Ranking::bestFirst(set, statistics);
+        Ranking::Walk walk = ranking.walk(set, statistics);
         std::vector<std::size_t> order;
         for (TableRow row; walk.next(row);)
             order.push_back(row.index);
@@ -240,16 +241,16 @@ TEST(Ranking, WalksFromAStartRowMatchOneWalkFromTheTop) {
     std::vector<double> aics(5 * Ranking::kStartRows + 123);
     for (std::size_t i = 0; i < aics.size(); ++i)
         aics[i] = static_cast<double>((i * 7919) % 4001) / 4;
-    ModelSet set = test::modelSet(aics);
-    ASSERT_TRUE(computeStatistics(set));
-    const Ranking ranking = Ranking::byAic(set, 0.95);
+    const ModelSet set = test::modelSet(aics);
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics, 0.95);
     std::vector<TableRow> rows;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     for (TableRow row; walk.next(row);)
         rows.push_back(row);
     ASSERT_EQ(rows.size(), aics.size());
     for (std::size_t start = 0; start < rows.size(); start += Ranking::kStartRows) {
-        Ranking::Walk part = ranking.walkFrom(set, start);
+        Ranking::Walk part = ranking.walkFrom(set, statistics, start);
         for (std::size_t i = start; i < std::min(rows.size(), start + 3 * Ranking::kStartRows / 2);
              ++i) {
             TableRow row;
@@ -260,7 +261,7 @@ TEST(Ranking, WalksFromAStartRowMatchOneWalkFromTheTop) {
             ASSERT_EQ(row.inConfidenceSet, rows[i].inConfidenceSet) << i;
         }
     }
-    EXPECT_THROW(ranking.walkFrom(set, 1), std::invalid_argument);
+    EXPECT_THROW(ranking.walkFrom(set, statistics, 1), std::invalid_argument);
 }
 
 TEST(RunningTotal, KeepsTheSmallTermsThatAPlainSumLoses) {

@@ -33,8 +33,8 @@ const ReportStamp kStamp{"12/13/26", "14:05", "worked-example.txt"};
 
 TEST(Report, WorkedExampleByteForByte) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string text = Report::build(set, kStamp);
+    const Statistics statistics = test::computed(set);
+    const std::string text = Report::build(set, statistics, kStamp);
 
     EXPECT_EQ(text, test::workedExampleReport("12/13/26", "14:05"));
     const std::vector<std::string> lines = splitCrLf(text);
@@ -47,8 +47,8 @@ TEST(Report, WorkedExampleByteForByte) {
 
 TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
     ModelSet set = test::modelSet({5, 3, 9});
-    ASSERT_TRUE(computeStatistics(set));
-    const std::vector<std::string> lines = splitCrLf(Report::build(set, kStamp));
+    const Statistics statistics = test::computed(set);
+    const std::vector<std::string> lines = splitCrLf(Report::build(set, statistics, kStamp));
     ASSERT_EQ(lines.size(), set.count() + 12);
     EXPECT_EQ(lines[6].substr(0, 2), "M1");
     EXPECT_EQ(lines[7].substr(0, 2), "M2");
@@ -58,10 +58,10 @@ TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
 // A ranked report keeps the frame, the widths and each row's text; only the rows' order changes.
 TEST(Report, RankedRowsKeepTheFrameAndWidths) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::vector<std::string> plain = splitCrLf(Report::build(set, kStamp));
+    const Statistics statistics = test::computed(set);
+    const std::vector<std::string> plain = splitCrLf(Report::build(set, statistics, kStamp));
     const std::vector<std::string> ranked =
-        splitCrLf(Report::build(set, kStamp, Ranking::byAic(set, 0.9)));
+        splitCrLf(Report::build(set, statistics, kStamp, Ranking::bestFirst(set, statistics, 0.9)));
     ASSERT_EQ(ranked.size(), plain.size());
     const std::size_t firstRow = 6;
     const std::size_t rankedOrder[] = {1, 0, 2, 3, 4}; // A2, A1, B1, B2, C1
@@ -87,7 +87,7 @@ TEST_P(ReportRowTest, CellWidthsShrinkWithTheValue) {
     ModelEntry model;
     model.name = GetParam().name;
     model.aic = model.criterion = GetParam().aic;
-    model.deltaAic = GetParam().delta;
+    model.delta = GetParam().delta;
     model.weight = 0.5;
     model.evidenceRatio = 1.0;
     EXPECT_EQ(Report::row(model), GetParam().row);
@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Report, ZeroAndNegativeAicSigns) {
     ModelSet set = test::modelSet({0, -3.5});
-    ASSERT_TRUE(computeStatistics(set));
-    const std::vector<std::string> lines = splitCrLf(Report::build(set, kStamp));
+    const Statistics statistics = test::computed(set);
+    const std::vector<std::string> lines = splitCrLf(Report::build(set, statistics, kStamp));
     EXPECT_EQ(lines[6].substr(18, 6), "+0.0  ");
     EXPECT_EQ(lines[7].substr(18, 6), "-3.5  ");
 }

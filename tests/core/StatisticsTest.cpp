@@ -14,64 +14,65 @@ namespace {
 using test::modelSet;
 
 TEST(Statistics, WorkedExample) {
-    ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex(), 2u);
-    EXPECT_EQ(set.minAic(), 202.0);
+    const ModelSet set = test::workedExample();
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(statistics.bestIndex(), 2u);
+    EXPECT_EQ(statistics.smallestValue(), 202.0);
     const double sum = 1 + std::exp(-1.0) + 2 * std::exp(-2.0) + std::exp(-6.0);
-    EXPECT_DOUBLE_EQ(set.weightSum(), sum);
+    EXPECT_DOUBLE_EQ(statistics.weightSum(), sum);
     const double deltas[] = {2, 0, 4, 4, 12};
     for (std::size_t i = 0; i < set.count(); ++i) {
-        const ModelEntry m = set.model(i);
-        EXPECT_EQ(m.deltaAic, deltas[i]);
+        const ModelEntry m = statistics.model(set, i);
+        EXPECT_EQ(m.name, set.name(i));
+        EXPECT_EQ(m.aic, set.aic(i));
+        EXPECT_EQ(m.delta, deltas[i]);
         EXPECT_DOUBLE_EQ(m.weight, std::exp(-deltas[i] / 2) / sum);
+        EXPECT_EQ(m.weight, statistics.weight(i));
         EXPECT_DOUBLE_EQ(m.evidenceRatio, std::exp(deltas[i] / 2));
     }
-    EXPECT_EQ(set.model(1).evidenceRatio, 1.0);
+    EXPECT_EQ(statistics.model(set, 1).evidenceRatio, 1.0);
+    EXPECT_EQ(statistics.best(set).name, "A2");
 }
 
 TEST(Statistics, TiesKeepTheFirstModelAsTheBest) {
-    ModelSet set = modelSet({10, 8, 8, 9});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex(), 2u);
-    EXPECT_EQ(set.model(1).deltaAic, 0.0);
-    EXPECT_EQ(set.model(2).deltaAic, 0.0);
-    EXPECT_EQ(set.model(1).weight, set.model(2).weight);
-    EXPECT_EQ(set.model(2).evidenceRatio, 1.0);
+    const ModelSet set = modelSet({10, 8, 8, 9});
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(statistics.bestIndex(), 2u);
+    EXPECT_EQ(statistics.model(set, 1).delta, 0.0);
+    EXPECT_EQ(statistics.model(set, 2).delta, 0.0);
+    EXPECT_EQ(statistics.model(set, 1).weight, statistics.model(set, 2).weight);
+    EXPECT_EQ(statistics.model(set, 2).evidenceRatio, 1.0);
 }
 
 TEST(Statistics, AllEqualGivesEqualWeights) {
-    ModelSet set = modelSet({50, 50, 50, 50});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex(), 1u);
+    const ModelSet set = modelSet({50, 50, 50, 50});
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(statistics.bestIndex(), 1u);
     for (std::size_t i = 0; i < set.count(); ++i) {
-        const ModelEntry m = set.model(i);
-        EXPECT_EQ(m.deltaAic, 0.0);
+        const ModelEntry m = statistics.model(set, i);
+        EXPECT_EQ(m.delta, 0.0);
         EXPECT_EQ(m.weight, 0.25);
         EXPECT_EQ(m.evidenceRatio, 1.0);
     }
 }
 
 TEST(Statistics, NegativeValues) {
-    ModelSet set = modelSet({-10, -12});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(set.bestIndex(), 2u);
-    EXPECT_EQ(set.minAic(), -12.0);
-    EXPECT_EQ(set.model(0).deltaAic, 2.0);
-    EXPECT_EQ(set.model(1).deltaAic, 0.0);
+    const ModelSet set = modelSet({-10, -12});
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(statistics.bestIndex(), 2u);
+    EXPECT_EQ(statistics.smallestValue(), -12.0);
+    EXPECT_EQ(statistics.model(set, 0).delta, 2.0);
+    EXPECT_EQ(statistics.model(set, 1).delta, 0.0);
 }
 
 TEST(Statistics, TheSentinelNeverWins) {
-    ModelSet onlySentinels = modelSet({kAicSentinel, 1e12});
-    EXPECT_FALSE(computeStatistics(onlySentinels));
-    EXPECT_EQ(onlySentinels.bestIndex(), 0u);
-    EXPECT_FALSE(onlySentinels.hasStatistics());
+    EXPECT_FALSE(Statistics::compute(modelSet({kValueSentinel, 1e12})));
 
-    ModelSet mixed = modelSet({kAicSentinel, 100});
-    ASSERT_TRUE(computeStatistics(mixed));
-    EXPECT_EQ(mixed.bestIndex(), 2u);
-    EXPECT_EQ(mixed.model(0).deltaAic, kAicSentinel - 100);
-    EXPECT_EQ(NumberMask::evidenceRatio(mixed.model(0).evidenceRatio), ">99999");
+    const ModelSet mixed = modelSet({kValueSentinel, 100});
+    const Statistics statistics = test::computed(mixed);
+    EXPECT_EQ(statistics.bestIndex(), 2u);
+    EXPECT_EQ(statistics.model(mixed, 0).delta, kValueSentinel - 100);
+    EXPECT_EQ(NumberMask::evidenceRatio(statistics.model(mixed, 0).evidenceRatio), ">99999");
 }
 
 struct ThresholdCase {
@@ -84,9 +85,8 @@ class ThresholdTest : public testing::TestWithParam<ThresholdCase> {};
 
 // Two models; the figures shown for the weaker one.
 TEST_P(ThresholdTest, WeakerModelAsReported) {
-    ModelSet set = modelSet({0, GetParam().delta});
-    ASSERT_TRUE(computeStatistics(set));
-    const ModelEntry weaker = set.model(1);
+    const ModelSet set = modelSet({0, GetParam().delta});
+    const ModelEntry weaker = test::computed(set).model(set, 1);
     EXPECT_EQ(NumberMask::weight(weaker.weight), GetParam().weight);
     EXPECT_EQ(NumberMask::evidenceRatio(weaker.evidenceRatio), GetParam().ratio);
 }
@@ -101,29 +101,28 @@ INSTANTIATE_TEST_SUITE_P(Differences, ThresholdTest,
                          }));
 
 TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
-    ModelSet overflow = modelSet({0, 1430});
-    ASSERT_TRUE(computeStatistics(overflow));
-    EXPECT_GT(overflow.model(1).weight, 0.0);
-    EXPECT_TRUE(std::isinf(overflow.model(1).evidenceRatio));
+    const ModelSet overflow = modelSet({0, 1430});
+    const ModelEntry overflowed = test::computed(overflow).model(overflow, 1);
+    EXPECT_GT(overflowed.weight, 0.0);
+    EXPECT_TRUE(std::isinf(overflowed.evidenceRatio));
 
-    ModelSet underflow = modelSet({0, 1500});
-    ASSERT_TRUE(computeStatistics(underflow));
-    EXPECT_EQ(underflow.model(1).weight, 0.0);
-    EXPECT_TRUE(std::isinf(underflow.model(1).evidenceRatio));
-    EXPECT_EQ(underflow.model(0).weight, 1.0);
-    EXPECT_EQ(NumberMask::evidenceRatio(underflow.model(1).evidenceRatio), ">99999");
+    const ModelSet underflow = modelSet({0, 1500});
+    const Statistics underflowed = test::computed(underflow);
+    EXPECT_EQ(underflowed.model(underflow, 1).weight, 0.0);
+    EXPECT_TRUE(std::isinf(underflowed.model(underflow, 1).evidenceRatio));
+    EXPECT_EQ(underflowed.model(underflow, 0).weight, 1.0);
+    EXPECT_EQ(NumberMask::evidenceRatio(underflowed.model(underflow, 1).evidenceRatio), ">99999");
 
-    ModelSet finite = modelSet({0, 1400});
-    ASSERT_TRUE(computeStatistics(finite));
-    EXPECT_TRUE(std::isfinite(finite.model(1).evidenceRatio));
+    const ModelSet finite = modelSet({0, 1400});
+    EXPECT_TRUE(std::isfinite(test::computed(finite).model(finite, 1).evidenceRatio));
 }
 
 TEST(Statistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
     const double largest = std::numeric_limits<double>::max() / 2;
-    ModelSet set = modelSet({-largest, largest});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_TRUE(std::isfinite(set.model(1).deltaAic));
-    EXPECT_EQ(set.model(1).weight, 0.0);
+    const ModelSet set = modelSet({-largest, largest});
+    const ModelEntry largestModel = test::computed(set).model(set, 1);
+    EXPECT_TRUE(std::isfinite(largestModel.delta));
+    EXPECT_EQ(largestModel.weight, 0.0);
 }
 
 } // namespace
@@ -133,10 +132,10 @@ namespace ostrel {
 namespace {
 
 TEST(Statistics, NoDifferenceIsANegativeZero) {
-    ModelSet set = test::modelSet({0.0, -0.0});
-    ASSERT_TRUE(computeStatistics(set));
+    const ModelSet set = test::modelSet({0.0, -0.0});
+    const Statistics statistics = test::computed(set);
     for (std::size_t i = 0; i < set.count(); ++i)
-        EXPECT_FALSE(std::signbit(set.model(i).deltaAic)) << i;
+        EXPECT_FALSE(std::signbit(statistics.model(set, i).delta)) << i;
 }
 
 } // namespace

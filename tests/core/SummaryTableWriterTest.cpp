@@ -35,10 +35,10 @@ struct AveragingFixture {
     static constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
     AveragingFixture() {
-        ModelSet set = test::workedExample();
-        computeStatistics(set);
+        const ModelSet set = test::workedExample();
+        const Statistics statistics = test::computed(set);
         for (std::size_t i = 0; i < set.count(); ++i)
-            weights.push_back(set.weight(i));
+            weights.push_back(statistics.weight(i));
         for (const char* formula : {"age", "age + sex", "sex", "age + sex + age:sex", "1"})
             terms.addFormula(formula);
     }

@@ -17,9 +17,9 @@ namespace {
 
 TEST(TableExport, TsvWorkedExample) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
+    const Statistics statistics = test::computed(set);
     std::ostringstream out;
-    TableExport::write(out, TableExport::Format::Tsv, set);
+    TableExport::write(out, TableExport::Format::Tsv, set, statistics);
     EXPECT_EQ(out.str(),
               "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n"
               "A1\t204\t2\t0.22417610841353866\t2.7182818284590455\t0.43429448190325176\n"
@@ -31,14 +31,14 @@ TEST(TableExport, TsvWorkedExample) {
 
 TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
     ModelSet set = test::modelSet({0, 3000});
-    ASSERT_TRUE(computeStatistics(set));
+    const Statistics statistics = test::computed(set);
     std::ostringstream tsv;
-    TableExport::write(tsv, TableExport::Format::Tsv, set);
+    TableExport::write(tsv, TableExport::Format::Tsv, set, statistics);
     EXPECT_NE(tsv.str().find("M2\t3000\t3000\t0\tinf\t651.4417228548776\n"), std::string::npos)
         << tsv.str();
 
     std::ostringstream json;
-    TableExport::write(json, TableExport::Format::Json, set);
+    TableExport::write(json, TableExport::Format::Json, set, statistics);
     EXPECT_NE(json.str().find("\"evidence_ratio\": null, \"log10_evidence_ratio\": 651.44"),
               std::string::npos)
         << json.str();
@@ -46,9 +46,9 @@ TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
 
 TEST(TableExport, JsonEscapesNames) {
     ModelSet set = test::namedModelSet({{"a\"b\\c\x01", 1}, {"\u00e9", 2}});
-    ASSERT_TRUE(computeStatistics(set));
+    const Statistics statistics = test::computed(set);
     std::ostringstream json;
-    TableExport::write(json, TableExport::Format::Json, set);
+    TableExport::write(json, TableExport::Format::Json, set, statistics);
     EXPECT_EQ(json.str(),
               "[\n"
               "  {\"model\": \"a\\\"b\\\\c\\u0001\", \"aic\": 1, \"delta_aic\": 0, \"weight\": "
@@ -59,16 +59,18 @@ TEST(TableExport, JsonEscapesNames) {
               "]\n");
 }
 
-std::string written(TableExport::Format format, const ModelSet& set, const Ranking& ranking = {}) {
+std::string written(TableExport::Format format, const ModelSet& set, const Statistics& statistics,
+                    const Ranking& ranking = {}) {
     std::ostringstream out;
-    TableExport::write(out, format, set, ranking);
+    TableExport::write(out, format, set, statistics, ranking);
     return out.str();
 }
 
 TEST(TableExport, RankedWorkedExampleWithItsConfidenceSet) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(written(TableExport::Format::Csv, set, Ranking::byAic(set, 0.9)),
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(written(TableExport::Format::Csv, set, statistics,
+                      Ranking::bestFirst(set, statistics, 0.9)),
               "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,"
               "cumulative_weight,in_confidence_set,relative_likelihood\r\n"
               "A2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true,1\r\n"
@@ -99,8 +101,8 @@ TEST(TableExport, CsvQuotesNamesThatNeedIt) {
     };
     for (const Case& c : cases) {
         ModelSet set = test::namedModelSet({{"M1", 1}, {c.name, 2}});
-        ASSERT_TRUE(computeStatistics(set));
-        const std::string csv = written(TableExport::Format::Csv, set);
+        const Statistics statistics = test::computed(set);
+        const std::string csv = written(TableExport::Format::Csv, set, statistics);
         const std::string lastRow = "\r\n" + c.field + ",2,1,0.37754066879814546,";
         EXPECT_NE(csv.find(lastRow), std::string::npos) << csv;
     }
@@ -108,14 +110,15 @@ TEST(TableExport, CsvQuotesNamesThatNeedIt) {
 
 TEST(TableExport, TsvNamesCannotBreakTheRow) {
     ModelSet set = test::namedModelSet({{"a\tb\rc\nd", 1}, {"M2", 2}});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_NE(written(TableExport::Format::Tsv, set).find("\na b c d\t1\t0\t"), std::string::npos);
+    const Statistics statistics = test::computed(set);
+    EXPECT_NE(written(TableExport::Format::Tsv, set, statistics).find("\na b c d\t1\t0\t"),
+              std::string::npos);
 }
 
 // The header row of each delimited form and the keys of every JSON object name the same columns.
 TEST(TableExport, EveryFormatCarriesTheSameColumns) {
     ModelSet set = test::modelSet({4, 2, 3});
-    ASSERT_TRUE(computeStatistics(set));
+    const Statistics statistics = test::computed(set);
     const std::string plain = "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio";
     struct Case {
         Ranking ranking;
@@ -123,19 +126,20 @@ TEST(TableExport, EveryFormatCarriesTheSameColumns) {
     };
     const Case cases[] = {
         {Ranking(), plain},
-        {Ranking::byAic(set), plain + ",rank,cumulative_weight,relative_likelihood"},
-        {Ranking::byAic(set, 0.5),
+        {Ranking::bestFirst(set, statistics),
+         plain + ",rank,cumulative_weight,relative_likelihood"},
+        {Ranking::bestFirst(set, statistics, 0.5),
          plain + ",rank,cumulative_weight,in_confidence_set,relative_likelihood"},
     };
     for (const Case& c : cases) {
-        const std::string csv = written(TableExport::Format::Csv, set, c.ranking);
+        const std::string csv = written(TableExport::Format::Csv, set, statistics, c.ranking);
         EXPECT_EQ(csv.substr(0, csv.find("\r\n")), c.header);
         std::string tsvHeader = c.header;
         std::replace(tsvHeader.begin(), tsvHeader.end(), ',', '\t');
-        const std::string tsv = written(TableExport::Format::Tsv, set, c.ranking);
+        const std::string tsv = written(TableExport::Format::Tsv, set, statistics, c.ranking);
         EXPECT_EQ(tsv.substr(0, tsv.find('\n')), tsvHeader);
 
-        const std::string json = written(TableExport::Format::Json, set, c.ranking);
+        const std::string json = written(TableExport::Format::Json, set, statistics, c.ranking);
         std::string firstObjectKeys;
         const std::string firstObject = json.substr(0, json.find('}'));
         for (std::size_t pos = 0; (pos = firstObject.find("\": ", pos)) != std::string::npos;
@@ -150,8 +154,9 @@ TEST(TableExport, EveryFormatCarriesTheSameColumns) {
 
 TEST(TableExport, JsonRankedRowsCarryBooleans) {
     ModelSet set = test::modelSet({3, 1});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(written(TableExport::Format::Json, set, Ranking::byAic(set, 0.5)),
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(written(TableExport::Format::Json, set, statistics,
+                      Ranking::bestFirst(set, statistics, 0.5)),
               "[\n"
               "  {\"model\": \"M2\", \"aic\": 1, \"delta_aic\": 0, \"weight\": 0.7310585786300049, "
               "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, "
@@ -170,8 +175,8 @@ TEST(TableExport, KInItsShortestForm) {
     ModelSet set;
     for (const double k : {0.0, 7.0, 99999.0, 100000.0, 123456.0, 1e15})
         set.add("M", 0.0, k);
-    ASSERT_TRUE(computeStatistics(set, Criterion(Criterion::Kind::Bic, 10.0)));
-    std::istringstream tsv(written(TableExport::Format::Tsv, set));
+    const Statistics statistics = test::computed(set, Criterion(Criterion::Kind::Bic, 10.0));
+    std::istringstream tsv(written(TableExport::Format::Tsv, set, statistics));
     std::vector<std::string> ks;
     std::string line;
     std::getline(tsv, line);
@@ -188,8 +193,8 @@ TEST(TableExport, LongTablesArriveWhole) {
     for (int i = 0; i < 20000; ++i)
         aics.push_back(1000.0 - i % 97);
     ModelSet set = test::modelSet(aics);
-    ASSERT_TRUE(computeStatistics(set));
-    std::istringstream tsv(written(TableExport::Format::Tsv, set));
+    const Statistics statistics = test::computed(set);
+    std::istringstream tsv(written(TableExport::Format::Tsv, set, statistics));
     std::string line;
     std::getline(tsv, line);
     for (std::size_t number = 1; number <= set.count(); ++number) {

@@ -19,10 +19,10 @@ namespace {
 
 const ChartOptions kOptions{"AIC", "models.txt"};
 
-std::string chart(const ModelSet& set, const Ranking& ranking,
+std::string chart(const ModelSet& set, const Statistics& statistics, const Ranking& ranking,
                   const ChartOptions& options = kOptions) {
     std::ostringstream out;
-    WeightChart::write(out, set, ranking, options);
+    WeightChart::write(out, set, statistics, ranking, options);
     return out.str();
 }
 
@@ -63,8 +63,8 @@ TEST(WeightChart, ScalesReachTheLargestWeightInRoundSteps) {
 
 TEST(WeightChart, WorkedExampleBestFirstWithItsConfidenceSet) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string svg = chart(set, Ranking::byAic(set, 0.9));
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics, 0.9));
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
     EXPECT_NE(svg.find("<title>Akaike weights</title>"), std::string::npos);
     EXPECT_NE(svg.find(" font-weight=\"bold\">Akaike weights</text>"), std::string::npos);
@@ -87,16 +87,18 @@ TEST(WeightChart, WorkedExampleBestFirstWithItsConfidenceSet) {
 
 TEST(WeightChart, WithoutALevelNoSetIsShown) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string svg = chart(set, Ranking::byAic(set));
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics));
     EXPECT_EQ(svg.find("confidence set"), std::string::npos);
     EXPECT_EQ(svg.find("#fff8cc"), std::string::npos);
 }
 
 TEST(WeightChart, ModelsTiedForBestAreAllRed) {
     ModelSet set = test::modelSet({5, 3, 3, 9});
-    ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(occurrences(chart(set, Ranking::byAic(set)), "fill=\"#800002\"/>"), 3u);
+    const Statistics statistics = test::computed(set);
+    EXPECT_EQ(occurrences(chart(set, statistics, Ranking::bestFirst(set, statistics)),
+                          "fill=\"#800002\"/>"),
+              3u);
 }
 
 // Beyond 99 bars, or the best N of top, the rest is one bar, labelled with its count and
@@ -123,16 +125,17 @@ TEST(WeightChart, TheRestBeyondTheTopIsOneBar) {
         for (std::size_t i = 0; i < c.count; ++i)
             aics.push_back(100.0 + static_cast<double>(i % 1000) * 0.01);
         ModelSet set = test::modelSet(aics);
-        ASSERT_TRUE(computeStatistics(set));
-        const Ranking ranking = Ranking::byAic(set);
-        const std::string svg = chart(set, ranking, {"AIC", "m.txt", std::nullopt, c.top});
+        const Statistics statistics = test::computed(set);
+        const Ranking ranking = Ranking::bestFirst(set, statistics);
+        const std::string svg =
+            chart(set, statistics, ranking, {"AIC", "m.txt", std::nullopt, c.top});
         EXPECT_LT(svg.size(), 100'000u) << c.count;
         EXPECT_EQ(occurrences(svg, "<g>"), c.bars) << c.count;
         if (c.label.empty())
             continue;
         const std::size_t drawn = c.bars - 1;
         RunningTotal rest;
-        Ranking::Walk walk = ranking.walk(set);
+        Ranking::Walk walk = ranking.walk(set, statistics);
         TableRow row;
         for (std::size_t position = 0; walk.next(row); ++position)
             if (position >= drawn)
@@ -152,8 +155,8 @@ TEST(WeightChart, TheRestBeyondTheTopIsOneBar) {
 TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCutInTheMiddle) {
     const std::string longName = "abundance ~ elevation + forest_cover + slope";
     ModelSet set = test::namedModelSet({{"a<b>&\"c\"", 1}, {longName, 2}, {"\x01z", 3}});
-    ASSERT_TRUE(computeStatistics(set));
-    const std::string svg = chart(set, Ranking::byAic(set));
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics));
     EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c&quot;</text>"), std::string::npos);
     EXPECT_NE(svg.find(">abundance ~ \u2026ver + slope</text>"), std::string::npos);
     EXPECT_NE(svg.find("<title>" + longName + ": rank 2"), std::string::npos);
@@ -164,8 +167,8 @@ TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCutInTheMiddle) {
 // the one, and the file stays in the subtitle either way.
 TEST(WeightChart, TitleAndAxisNameTheCriterionsWeights) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
-    const Ranking ranking = Ranking::byAic(set);
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics);
     const struct {
         ChartOptions options;
         std::string title;
@@ -183,7 +186,7 @@ TEST(WeightChart, TitleAndAxisNameTheCriterionsWeights) {
          "BIC weight (axis ends at 0.8, not at 1)"},
     };
     for (const auto& c : cases) {
-        const std::string svg = chart(set, ranking, c.options);
+        const std::string svg = chart(set, statistics, ranking, c.options);
         EXPECT_NE(svg.find("<title>" + c.title + "</title>"), std::string::npos) << c.title;
         EXPECT_NE(svg.find(" font-weight=\"bold\">" + c.title + "</text>"), std::string::npos)
             << c.title;
@@ -193,7 +196,7 @@ TEST(WeightChart, TitleAndAxisNameTheCriterionsWeights) {
         EXPECT_EQ(svg.find("Akaike weights by"), std::string::npos);
     }
     // An empty title leaves the title out; the picture's own title still names the weights.
-    const std::string untitled = chart(set, ranking, {"AICc", "m.txt", ""});
+    const std::string untitled = chart(set, statistics, ranking, {"AICc", "m.txt", ""});
     EXPECT_EQ(untitled.find("font-weight=\"bold\""), std::string::npos);
     EXPECT_NE(untitled.find("<title>AICc weights</title>"), std::string::npos);
 }
@@ -205,9 +208,9 @@ TEST(WeightChart, WeightAxisRunsFromZeroToOneUnlessFitted) {
     for (int i = 0; i < 12; ++i)
         aics.push_back(100.0 + 0.25 * i);
     ModelSet set = test::modelSet(aics);
-    ASSERT_TRUE(computeStatistics(set));
-    const Ranking ranking = Ranking::byAic(set);
-    const double best = set.weight(0); // M1, the smallest AIC
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics);
+    const double best = statistics.weight(0); // M1, the smallest AIC
     ASSERT_LT(best, 0.2);
     const struct {
         bool fitted;
@@ -216,7 +219,7 @@ TEST(WeightChart, WeightAxisRunsFromZeroToOneUnlessFitted) {
     } cases[] = {{false, "1.0", 1.0}, {true, "0.2", 0.2}};
     for (const auto& c : cases) {
         const std::string svg =
-            chart(set, ranking, {"AIC", "m.txt", std::nullopt, std::nullopt, c.fitted});
+            chart(set, statistics, ranking, {"AIC", "m.txt", std::nullopt, std::nullopt, c.fitted});
         const double zero = attributeOf(svg, ">0.0</text>", "x");
         const double end = attributeOf(svg, ">" + c.end + "</text>", "x");
         const double bar = attributeOf(svg, "fill=\"#800002\"", "width");
@@ -226,9 +229,10 @@ TEST(WeightChart, WeightAxisRunsFromZeroToOneUnlessFitted) {
 }
 TEST(WeightChart, NeedsRankedRows) {
     ModelSet set = test::workedExample();
-    ASSERT_TRUE(computeStatistics(set));
+    const Statistics statistics = test::computed(set);
     std::ostringstream out;
-    EXPECT_THROW(WeightChart::write(out, set, Ranking(), kOptions), std::invalid_argument);
+    EXPECT_THROW(WeightChart::write(out, set, statistics, Ranking(), kOptions),
+                 std::invalid_argument);
     EXPECT_TRUE(out.str().empty());
 }
 

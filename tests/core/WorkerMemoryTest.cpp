@@ -28,13 +28,11 @@ namespace fs = std::filesystem;
 // Enough models for the ranking to be sorted on two threads and the rows written in many batches.
 constexpr std::size_t kModels = 100'000;
 
-ModelSet computedSet() {
+ModelSet manyModels() {
     std::vector<double> aics(kModels);
     for (std::size_t i = 0; i < kModels; ++i)
         aics[i] = static_cast<double>((i * 7919) % 10'007) / 8;
-    ModelSet set = test::modelSet(aics);
-    EXPECT_TRUE(computeStatistics(set));
-    return set;
+    return test::modelSet(aics);
 }
 
 std::string modelFileText() {
@@ -45,24 +43,26 @@ std::string modelFileText() {
 }
 
 TEST(WorkerMemory, TheRankingsSortThrowsToTheCaller) {
-    const ModelSet set = computedSet();
+    const ModelSet set = manyModels();
+    const Statistics statistics = test::computed(set);
     const test::FixedThreads twoThreads(2);
     const test::WorkerAllocationFailure failure;
-    EXPECT_THROW(Ranking::byAic(set), std::bad_alloc);
+    EXPECT_THROW(Ranking::bestFirst(set, statistics), std::bad_alloc);
     EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
 }
 
 // The row writers take every buffer they need on the calling thread before the first byte goes
 // out, so their workers never ask for memory and the output is whole.
 TEST(WorkerMemory, TheRowWritersAskNoMemoryOfTheirWorkers) {
-    const ModelSet set = computedSet();
+    const ModelSet set = manyModels();
+    const Statistics statistics = test::computed(set);
     const test::FixedThreads fourThreads(4);
     std::ostringstream expected;
-    TableExport::write(expected, TableExport::Format::Tsv, set);
+    TableExport::write(expected, TableExport::Format::Tsv, set, statistics);
     std::ostringstream out;
     {
         const test::WorkerAllocationFailure failure;
-        TableExport::write(out, TableExport::Format::Tsv, set);
+        TableExport::write(out, TableExport::Format::Tsv, set, statistics);
         EXPECT_EQ(test::WorkerAllocationFailure::refusals(), 0u);
     }
     EXPECT_EQ(out.str(), expected.str());

@@ -262,7 +262,7 @@ void checkMasks(const ModelEntry& model, bool isBest) {
     require(aic.substr(1) == aicDigits, "AIC mask is not the AIC rounded half away from zero");
     require(aic[0] == (model.criterion >= 0 ? '+' : '-') || aicDigits == "0.0",
             "AIC mask has the wrong sign");
-    require(NumberMask::difference(model.deltaAic) == roundedDigits(std::fabs(model.deltaAic), 4),
+    require(NumberMask::difference(model.delta) == roundedDigits(std::fabs(model.delta), 4),
             "difference mask is not the difference rounded half away from zero");
 
     const std::string weightDigits = roundedDigits(model.weight, 4);
@@ -298,7 +298,7 @@ void checkRow(const ModelEntry& model, std::string_view row) {
     require(row.starts_with(name), "row does not start with the name");
     std::size_t pos = name.size();
     for (const std::string& mask :
-         {NumberMask::aic(model.criterion), NumberMask::difference(model.deltaAic),
+         {NumberMask::aic(model.criterion), NumberMask::difference(model.delta),
           NumberMask::weight(model.weight), NumberMask::evidenceRatio(model.evidenceRatio)}) {
         const std::size_t start = row.find_first_not_of(' ', pos);
         require(start > pos && start != std::string_view::npos, "cells are not parted by a blank");
@@ -322,8 +322,8 @@ void requireExact(std::string_view field, double value, const char* what) {
 }
 
 // The table's columns, in order, listed here apart from the program's own table of them.
-std::vector<std::string> columnNames(const ModelSet& set, const Ranking& ranking) {
-    const bool computed = set.criterion().isComputed();
+std::vector<std::string> columnNames(const Statistics& statistics, const Ranking& ranking) {
+    const bool computed = statistics.criterion().isComputed();
     const std::string criterion = computed ? "aicc" : "aic";
     std::vector<std::string> names{"model", "aic"};
     if (computed) {
@@ -352,11 +352,11 @@ void requireHeader(const std::vector<std::string_view>& fields,
 }
 
 // The fields of one table row against the figures they stand for.
-void checkFields(const ModelSet& set, const std::vector<std::string_view>& fields,
-                 const TableRow& row, const std::vector<std::string>& names,
-                 std::string_view name) {
+void checkFields(const ModelSet& set, const Statistics& statistics,
+                 const std::vector<std::string_view>& fields, const TableRow& row,
+                 const std::vector<std::string>& names, std::string_view name) {
     require(fields.size() == names.size(), "a table row has the wrong number of fields");
-    const ModelEntry model = set.model(row.index);
+    const ModelEntry model = statistics.model(set, row.index);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& column = names[i];
         const std::string_view field = fields[i];
@@ -369,7 +369,7 @@ void checkFields(const ModelSet& set, const std::vector<std::string_view>& field
         else if (column == "aicc")
             requireExact(field, model.criterion, "table AICc does not read back");
         else if (column.starts_with("delta_"))
-            requireExact(field, model.deltaAic, "table difference does not read back");
+            requireExact(field, model.delta, "table difference does not read back");
         else if (column == "weight")
             requireExact(field, model.weight, "table weight does not read back");
         else if (column == "evidence_ratio" && std::isinf(model.evidenceRatio))
@@ -377,7 +377,7 @@ void checkFields(const ModelSet& set, const std::vector<std::string_view>& field
         else if (column == "evidence_ratio")
             requireExact(field, model.evidenceRatio, "table ratio does not read back");
         else if (column == "log10_evidence_ratio")
-            requireExact(field, log10EvidenceRatio(model.deltaAic),
+            requireExact(field, log10EvidenceRatio(model.delta),
                          "table log10 ratio does not read back");
         else if (column == "rank")
             require(field == std::to_string(row.rank), "table rank differs");
@@ -387,7 +387,7 @@ void checkFields(const ModelSet& set, const std::vector<std::string_view>& field
             require(field == (row.inConfidenceSet ? "true" : "false"),
                     "table confidence-set mark differs");
         else if (column == "relative_likelihood")
-            requireExact(field, std::exp(-model.deltaAic / 2.0),
+            requireExact(field, std::exp(-model.delta / 2.0),
                          "table relative likelihood does not read back");
     }
 }
@@ -439,15 +439,16 @@ std::optional<std::vector<std::vector<std::string>>> csvRecords(std::string_view
 // terms, so within 2^-57 of the exact share): the compensated partial sum and total are each
 // within about one rounding (2^-53) of their exact sums and the division adds one more, so
 // 4 epsilon (2^-50, relative) leaves room without letting a plain sum's drift through.
-void checkCumulativeWeights(const ModelSet& set, const std::vector<TableRow>& rows) {
+void checkCumulativeWeights(const ModelSet& set, const Statistics& statistics,
+                            const std::vector<TableRow>& rows) {
     static_assert(std::numeric_limits<long double>::digits >= 64);
     require(rows.back().cumulativeWeight == 1.0, "the last cumulative weight is not 1");
     long double total = 0.0L;
     for (const TableRow& row : rows)
-        total += set.model(row.index).weight;
+        total += statistics.model(set, row.index).weight;
     long double partial = 0.0L;
     for (const TableRow& row : rows) {
-        partial += set.model(row.index).weight;
+        partial += statistics.model(set, row.index).weight;
         const double share = static_cast<double>(partial / total);
         require(std::fabs(row.cumulativeWeight - share) <=
                     4 * std::numeric_limits<double>::epsilon() * share,
@@ -456,8 +457,8 @@ void checkCumulativeWeights(const ModelSet& set, const std::vector<TableRow>& ro
 }
 
 // In: the rows down to the first whose cumulative weight reaches the level, and rows tied with it.
-void checkConfidenceSet(const ModelSet& set, const std::vector<TableRow>& rows,
-                        std::optional<double> level) {
+void checkConfidenceSet(const ModelSet& set, const Statistics& statistics,
+                        const std::vector<TableRow>& rows, std::optional<double> level) {
     if (!level) {
         for (const TableRow& row : rows)
             require(!row.inConfidenceSet, "a row is in a confidence set without a level");
@@ -466,17 +467,18 @@ void checkConfidenceSet(const ModelSet& set, const std::vector<TableRow>& rows,
     std::size_t last = 0;
     while (rows[last].cumulativeWeight < *level)
         ++last;
-    const double lastValue = set.rankValue(rows[last].index);
+    const double lastValue = statistics.rankValue(set, rows[last].index);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        require(rows[i].inConfidenceSet == (i <= last || set.rankValue(rows[i].index) == lastValue),
+        require(rows[i].inConfidenceSet ==
+                    (i <= last || statistics.rankValue(set, rows[i].index) == lastValue),
                 "the confidence set is wrong");
 }
 
 // A model's AICc against the formula in long double (a 64-bit significand), and its difference
 // from the best's: each within a few roundings of a double, far below what the plain
 // difference of two AICc doubles would lose to the size of the AIC.
-void checkCriterion(const ModelSet& set, const ModelEntry& model, const ModelEntry& best) {
-    const double n = set.criterion().sampleSize();
+void checkCriterion(const Statistics& statistics, const ModelEntry& model, const ModelEntry& best) {
+    const double n = statistics.criterion().sampleSize();
     require(model.k >= 0.0 && model.k == std::floor(model.k) && n - model.k - 1.0 > 0.0,
             "a K the sample size cannot take was ranked");
     const auto aicc = [n](const ModelEntry& m) {
@@ -488,7 +490,7 @@ void checkCriterion(const ModelSet& set, const ModelEntry& model, const ModelEnt
     require(std::fabs(model.criterion - value) <= ulp * std::fabs(value),
             "AICc strays from its formula");
     const long double difference = value - aicc(best);
-    require(std::fabs(model.deltaAic - difference) <=
+    require(std::fabs(model.delta - difference) <=
                 2.0L * ulp * std::fabs(difference) +
                     8.0L * std::numeric_limits<long double>::epsilon() *
                         std::max(std::fabs(value), std::fabs(aicc(best))),
@@ -591,41 +593,39 @@ void ModelSetChecks::read(const ModelSet& set, const std::optional<ReadError>& e
         checkSuccessfulRead(set, source, count, columns);
 }
 
-void ModelSetChecks::statistics(const ModelSet& set, bool computed) {
-    if (!computed) {
-        require(set.bestIndex() == 0 && !set.hasStatistics(),
-                "a best model was named without statistics");
+void ModelSetChecks::statistics(const ModelSet& set, const std::optional<Statistics>& statistics) {
+    if (!statistics) {
         for (std::size_t i = 0; i < set.count(); ++i)
-            require(set.hasK() || set.aic(i) >= kAicSentinel,
+            require(set.hasK() || set.aic(i) >= kValueSentinel,
                     "an AIC below the sentinel was not found");
         return;
     }
-    require(set.bestIndex() >= 1 && set.bestIndex() <= set.count(), "best model out of range");
-    const ModelEntry best = set.best();
-    require(set.minAic() == best.criterion && best.criterion < kAicSentinel,
+    const std::size_t bestIndex = statistics->bestIndex();
+    require(bestIndex >= 1 && bestIndex <= set.count(), "best model out of range");
+    const ModelEntry best = statistics->best(set);
+    require(statistics->smallestValue() == best.criterion && best.criterion < kValueSentinel,
             "smallest value is not the best's");
-    require(best.deltaAic == 0.0 && best.evidenceRatio == 1.0, "the best model's ratio is not 1");
+    require(best.delta == 0.0 && best.evidenceRatio == 1.0, "the best model's ratio is not 1");
     double sum = 0.0;
     for (std::size_t i = 0; i < set.count(); ++i) {
-        const ModelEntry model = set.model(i);
+        const ModelEntry model = statistics->model(set, i);
         require(model.criterion >= best.criterion, "a smaller value than the best's");
-        require(i + 1 >= set.bestIndex() || model.deltaAic > 0.0, "a tie did not go to the first");
+        require(i + 1 >= bestIndex || model.delta > 0.0, "a tie did not go to the first");
         if (set.hasK())
-            checkCriterion(set, model, best);
+            checkCriterion(*statistics, model, best);
         // A -0 would reach the tables as "-0".
-        require(!std::signbit(model.deltaAic) && std::isfinite(model.deltaAic),
+        require(!std::signbit(model.delta) && std::isfinite(model.delta),
                 "difference negative, -0 or infinite");
         require(model.weight >= 0.0 && model.weight <= 1.0, "weight outside [0, 1]");
         require(model.evidenceRatio >= 1.0, "evidence ratio below 1 or NaN");
-        require(std::isfinite(log10EvidenceRatio(model.deltaAic)),
-                "log10 of the ratio is not finite");
+        require(std::isfinite(log10EvidenceRatio(model.delta)), "log10 of the ratio is not finite");
         sum += model.weight;
     }
     require(std::fabs(sum - 1.0) <= 1e-9, "weights do not sum to 1");
 }
 
-void ModelSetChecks::report(const ModelSet& set, std::string_view report,
-                            const std::vector<TableRow>& rows) {
+void ModelSetChecks::report(const ModelSet& set, const Statistics& statistics,
+                            std::string_view report, const std::vector<TableRow>& rows) {
     require(codePoints(report).has_value(), "report is not valid UTF-8");
     require(report.starts_with("Date: ") && report.ends_with("\r\n"), "report frame is wrong");
     std::vector<std::string_view> lines = split(report, '\n');
@@ -638,15 +638,16 @@ void ModelSetChecks::report(const ModelSet& set, std::string_view report,
     }
     for (std::size_t i = 0; i < set.count(); ++i) {
         const std::size_t index = rows[i].index;
-        checkMasks(set.model(index), index + 1 == set.bestIndex());
-        checkRow(set.model(index), lines[kFirstRowLine + i]);
+        const ModelEntry model = statistics.model(set, index);
+        checkMasks(model, index + 1 == statistics.bestIndex());
+        checkRow(model, lines[kFirstRowLine + i]);
     }
 }
 
-std::vector<TableRow> ModelSetChecks::fileOrder(const ModelSet& set) {
+std::vector<TableRow> ModelSetChecks::fileOrder(const ModelSet& set, const Statistics& statistics) {
     std::vector<TableRow> rows;
     const Ranking ranking;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     for (TableRow row; walk.next(row);) {
         require(row.index == rows.size(), "file order is not file order");
         rows.push_back(row);
@@ -655,10 +656,10 @@ std::vector<TableRow> ModelSetChecks::fileOrder(const ModelSet& set) {
     return rows;
 }
 
-std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Ranking& ranking,
-                                              std::optional<double> level) {
+std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Statistics& statistics,
+                                              const Ranking& ranking, std::optional<double> level) {
     std::vector<TableRow> rows;
-    Ranking::Walk walk = ranking.walk(set);
+    Ranking::Walk walk = ranking.walk(set, statistics);
     for (TableRow row; walk.next(row);)
         rows.push_back(row);
     require(rows.size() == set.count(), "the ranking has the wrong number of rows");
@@ -671,21 +672,21 @@ std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Ranking
             continue;
         }
         const TableRow& above = rows[i - 1];
-        const double aic = set.rankValue(rows[i].index);
-        const double aboveAic = set.rankValue(above.index);
-        require(aboveAic < aic || (aboveAic == aic && above.index < rows[i].index),
-                "rows are not in increasing AIC with ties in file order");
-        require(rows[i].rank == (aboveAic == aic ? above.rank : i + 1), "wrong rank");
+        const double value = statistics.rankValue(set, rows[i].index);
+        const double aboveValue = statistics.rankValue(set, above.index);
+        require(aboveValue < value || (aboveValue == value && above.index < rows[i].index),
+                "rows are not in increasing value with ties in file order");
+        require(rows[i].rank == (aboveValue == value ? above.rank : i + 1), "wrong rank");
         require(above.cumulativeWeight <= rows[i].cumulativeWeight, "cumulative weight fell");
     }
-    checkCumulativeWeights(set, rows);
-    checkConfidenceSet(set, rows, level);
+    checkCumulativeWeights(set, statistics, rows);
+    checkConfidenceSet(set, statistics, rows, level);
     return rows;
 }
 
-void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv,
+void ModelSetChecks::tsv(const ModelSet& set, const Statistics& statistics, std::string_view tsv,
                          const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::vector<std::string> columns = columnNames(set, ranking);
+    const std::vector<std::string> columns = columnNames(statistics, ranking);
     require(tsv.ends_with('\n'), "table does not end with a line end");
     tsv.remove_suffix(1);
     const std::vector<std::string_view> lines = split(tsv, '\n');
@@ -696,13 +697,13 @@ void ModelSetChecks::tsv(const ModelSet& set, std::string_view tsv,
         std::replace_if(
             name.begin(), name.end(), [](char c) { return c == '\r' || c == '\t' || c == '\n'; },
             ' ');
-        checkFields(set, split(lines[i + 1], '\t'), rows[i], columns, name);
+        checkFields(set, statistics, split(lines[i + 1], '\t'), rows[i], columns, name);
     }
 }
 
-void ModelSetChecks::csv(const ModelSet& set, std::string_view csv,
+void ModelSetChecks::csv(const ModelSet& set, const Statistics& statistics, std::string_view csv,
                          const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::vector<std::string> columns = columnNames(set, ranking);
+    const std::vector<std::string> columns = columnNames(statistics, ranking);
     const std::optional<std::vector<std::vector<std::string>>> records = csvRecords(csv);
     require(records.has_value(), "CSV does not follow RFC 4180");
     require(records->size() == set.count() + 1, "CSV has the wrong number of records");
@@ -711,7 +712,8 @@ void ModelSetChecks::csv(const ModelSet& set, std::string_view csv,
     };
     requireHeader(views((*records)[0]), columns);
     for (std::size_t i = 0; i < set.count(); ++i)
-        checkFields(set, views((*records)[i + 1]), rows[i], columns, set.name(rows[i].index));
+        checkFields(set, statistics, views((*records)[i + 1]), rows[i], columns,
+                    set.name(rows[i].index));
 }
 
 void ModelSetChecks::json(const ModelSet& set, std::string_view json) {
@@ -720,9 +722,10 @@ void ModelSetChecks::json(const ModelSet& set, std::string_view json) {
             "JSON is invalid or has the wrong count");
 }
 
-void ModelSetChecks::markdown(const ModelSet& set, std::string_view markdown,
-                              const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::size_t columns = columnNames(set, ranking).size();
+void ModelSetChecks::markdown(const ModelSet& set, const Statistics& statistics,
+                              std::string_view markdown, const std::vector<TableRow>& rows,
+                              const Ranking& ranking) {
+    const std::size_t columns = columnNames(statistics, ranking).size();
     require(markdown.ends_with('\n'), "Markdown does not end with a line end");
     markdown.remove_suffix(1);
     const std::vector<std::string_view> lines = split(markdown, '\n');
@@ -742,8 +745,9 @@ void ModelSetChecks::markdown(const ModelSet& set, std::string_view markdown,
     }
 }
 
-void ModelSetChecks::latex(const ModelSet& set, std::string_view latex, const Ranking& ranking) {
-    const std::size_t columns = columnNames(set, ranking).size();
+void ModelSetChecks::latex(const ModelSet& set, const Statistics& statistics,
+                           std::string_view latex, const Ranking& ranking) {
+    const std::size_t columns = columnNames(statistics, ranking).size();
     require(latexHoldsOnlySettableCharacters(latex), "LaTeX holds a character pdflatex cannot set");
     require(latex.ends_with("\\bottomrule\n\\end{tabular}\n"), "LaTeX table is not closed");
     latex.remove_suffix(1);

@@ -6,6 +6,7 @@
 #include "ModelSet.h"
 #include "Ranking.h"
 #include "ReadError.h"
+#include "Statistics.h"
 #include "TableRow.h"
 
 #include <cstddef>
@@ -23,22 +24,25 @@ public:
     static void read(const ModelSet& set, const std::optional<ReadError>& error,
                      const CheckedLineSource& source, std::optional<std::size_t> count,
                      const ColumnLayout& columns);
-    static void statistics(const ModelSet& set, bool computed);
+    // `statistics` are what computing them gave, none when it gave none.
+    static void statistics(const ModelSet& set, const std::optional<Statistics>& statistics);
     // The rows of file order, and of a ranking with the ranked figures checked.
-    static std::vector<TableRow> fileOrder(const ModelSet& set);
-    static std::vector<TableRow> ranking(const ModelSet& set, const Ranking& ranking,
-                                         std::optional<double> level);
+    static std::vector<TableRow> fileOrder(const ModelSet& set, const Statistics& statistics);
+    static std::vector<TableRow> ranking(const ModelSet& set, const Statistics& statistics,
+                                         const Ranking& ranking, std::optional<double> level);
     // `rows` in the order written, by `ranking`.
-    static void report(const ModelSet& set, std::string_view report,
+    static void report(const ModelSet& set, const Statistics& statistics, std::string_view report,
                        const std::vector<TableRow>& rows);
-    static void tsv(const ModelSet& set, std::string_view tsv, const std::vector<TableRow>& rows,
-                    const Ranking& ranking);
-    static void csv(const ModelSet& set, std::string_view csv, const std::vector<TableRow>& rows,
-                    const Ranking& ranking);
+    static void tsv(const ModelSet& set, const Statistics& statistics, std::string_view tsv,
+                    const std::vector<TableRow>& rows, const Ranking& ranking);
+    static void csv(const ModelSet& set, const Statistics& statistics, std::string_view csv,
+                    const std::vector<TableRow>& rows, const Ranking& ranking);
     static void json(const ModelSet& set, std::string_view json);
-    static void markdown(const ModelSet& set, std::string_view markdown,
-                         const std::vector<TableRow>& rows, const Ranking& ranking);
-    static void latex(const ModelSet& set, std::string_view latex, const Ranking& ranking);
+    static void markdown(const ModelSet& set, const Statistics& statistics,
+                         std::string_view markdown, const std::vector<TableRow>& rows,
+                         const Ranking& ranking);
+    static void latex(const ModelSet& set, const Statistics& statistics, std::string_view latex,
+                      const Ranking& ranking);
     static void chart(const ModelSet& set, std::string_view svg);
 };
 

@@ -46,26 +46,29 @@ constexpr std::size_t kMostModels = 99;
 const ostrel::ReportStamp kStamp{"13.12.2026", "14:05", "fuzz.txt"};
 
 std::string written(ostrel::TableExport::Format format, const ostrel::ModelSet& set,
-                    const ostrel::Ranking& ranking) {
+                    const ostrel::Statistics& statistics, const ostrel::Ranking& ranking) {
     std::ostringstream out;
-    ostrel::TableExport::write(out, format, set, ranking);
+    ostrel::TableExport::write(out, format, set, statistics, ranking);
     return out.str();
 }
 
 // The report and every table of one order of the rows.
-void writeAndCheck(const ostrel::ModelSet& set, const ostrel::Ranking& ranking,
-                   const std::vector<ostrel::TableRow>& rows) {
+void writeAndCheck(const ostrel::ModelSet& set, const ostrel::Statistics& statistics,
+                   const ostrel::Ranking& ranking, const std::vector<ostrel::TableRow>& rows) {
     using Format = ostrel::TableExport::Format;
-    ModelSetChecks::report(set, ostrel::Report::build(set, kStamp, ranking), rows);
-    ModelSetChecks::tsv(set, written(Format::Tsv, set, ranking), rows, ranking);
-    ModelSetChecks::csv(set, written(Format::Csv, set, ranking), rows, ranking);
-    ModelSetChecks::json(set, written(Format::Json, set, ranking));
+    ModelSetChecks::report(set, statistics, ostrel::Report::build(set, statistics, kStamp, ranking),
+                           rows);
+    ModelSetChecks::tsv(set, statistics, written(Format::Tsv, set, statistics, ranking), rows,
+                        ranking);
+    ModelSetChecks::csv(set, statistics, written(Format::Csv, set, statistics, ranking), rows,
+                        ranking);
+    ModelSetChecks::json(set, written(Format::Json, set, statistics, ranking));
     std::ostringstream markdown;
-    ostrel::MarkdownTable::write(markdown, set, ranking);
-    ModelSetChecks::markdown(set, markdown.str(), rows, ranking);
+    ostrel::MarkdownTable::write(markdown, set, statistics, ranking);
+    ModelSetChecks::markdown(set, statistics, markdown.str(), rows, ranking);
     std::ostringstream latex;
-    ostrel::LatexTable::write(latex, set, ranking);
-    ModelSetChecks::latex(set, latex.str(), ranking);
+    ostrel::LatexTable::write(latex, set, statistics, ranking);
+    ModelSetChecks::latex(set, statistics, latex.str(), ranking);
 }
 
 // `level` is the confidence level of the ranked tables, none for a ranking without a set.
@@ -83,19 +86,22 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
     if (error)
         return;
 
-    const bool computed = ostrel::computeStatistics(set, columns.criterion);
-    ModelSetChecks::statistics(set, computed);
-    if (!computed)
+    const std::optional<ostrel::Statistics> statistics =
+        ostrel::Statistics::compute(set, columns.criterion);
+    ModelSetChecks::statistics(set, statistics);
+    if (!statistics)
         return;
 
-    const std::vector<ostrel::TableRow> fileRows = ModelSetChecks::fileOrder(set);
-    writeAndCheck(set, ostrel::Ranking(), fileRows);
+    const std::vector<ostrel::TableRow> fileRows = ModelSetChecks::fileOrder(set, *statistics);
+    writeAndCheck(set, *statistics, ostrel::Ranking(), fileRows);
 
-    const ostrel::Ranking ranked = ostrel::Ranking::byAic(set, level);
-    const std::vector<ostrel::TableRow> rankedRows = ModelSetChecks::ranking(set, ranked, level);
-    writeAndCheck(set, ranked, rankedRows);
+    const ostrel::Ranking ranked = ostrel::Ranking::bestFirst(set, *statistics, level);
+    const std::vector<ostrel::TableRow> rankedRows =
+        ModelSetChecks::ranking(set, *statistics, ranked, level);
+    writeAndCheck(set, *statistics, ranked, rankedRows);
     std::ostringstream chart;
-    ostrel::WeightChart::write(chart, set, ranked, {set.criterion().name(), "fuzz.txt"});
+    ostrel::WeightChart::write(chart, set, *statistics, ranked,
+                               {statistics->criterion().name(), "fuzz.txt"});
     ModelSetChecks::chart(set, chart.str());
 }
 
