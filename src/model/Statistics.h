@@ -33,7 +33,7 @@ public:
     double smallestValue() const { return smallestValue_; }
     // The sum of the weights before they were divided by it.
     double weightSum() const { return weightSum_; }
-    // Throws std::out_of_range past the end.
+    // A model's Akaike weight; throws std::out_of_range past the end.
     double weight(std::size_t index) const {
         if (index >= count_)
             ModelSet::throwPastTheEnd(index);
@@ -64,8 +64,8 @@ private:
     double difference(DoubleDouble value) const {
         return (value.high() - bestValue_.high()) + (value.low() - bestValue_.low()) + 0.0;
     }
-    // The first of the smallest criterion values in a set with K, and its model's number from 1:
-    // 0 when none lies below the sentinel.
+    // Finds the first of the smallest criterion values in a set with K and returns its model's
+    // number from 1, 0 in an empty set.
     std::size_t findBestValue(const ModelSet& set);
     // The weights exp(-delta/2) summed in file order, then each divided by the sum.
     template <typename Difference> void weigh(const ModelSet& set, Difference difference);
