@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <variant>
 
 namespace ostrel {
 namespace {
@@ -83,19 +84,19 @@ int ReportCommand::finishOutput(std::ostream& out, std::ostream& err) {
     return kDataRefused;
 }
 
-std::optional<ModelFileReader::Failure> ReportCommand::readModels(const CommandLine& line,
-                                                                  std::istream& in, ModelSet& set) {
+ModelFileReader::Result ReportCommand::readModels(const CommandLine& line, std::istream& in) {
+    const ModelFileReader::Options options{.count = line.count, .columns = line.columns()};
     if (line.file == kStandardInput)
-        return ModelFileReader::read(in, kStandardInputName, line.count, line.columns(), set);
-    return ModelFileReader::read(line.file, line.count, line.columns(), set);
+        return ModelFileReader::read(ModelFileReader::OpenStream{in, kStandardInputName}, options);
+    return ModelFileReader::read(line.file, options);
 }
 
 int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostream& out,
                           std::ostream& err) {
     const std::string name =
         line.file == kStandardInput ? kStandardInputName : ModelFileReader::displayName(line.file);
-    ModelSet set;
-    if (const auto failure = readModels(line, in, set)) {
+    ModelFileReader::Result models = readModels(line, in);
+    if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
         err << kProgram << ": " << failure->message << "\n";
         if (failure->usageError) {
             err << "Try '" << kProgram << " --help' for more information.\n";
@@ -103,6 +104,7 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         }
         return kDataRefused;
     }
+    const ModelSet& set = std::get<ModelSet>(models);
     try {
         // The weights take memory of their own, so a lack of it is told as for the output.
         const std::optional<Statistics> statistics =

@@ -3,10 +3,8 @@
 
 #include "CommandLine.h"
 #include "ModelFileReader.h"
-#include "ModelSet.h"
 
 #include <istream>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,8 +27,7 @@ public:
 private:
     static int report(const CommandLine& line, std::istream& in, std::ostream& out,
                       std::ostream& err);
-    static std::optional<ModelFileReader::Failure> readModels(const CommandLine& line,
-                                                              std::istream& in, ModelSet& set);
+    static ModelFileReader::Result readModels(const CommandLine& line, std::istream& in);
     // Flushes `out`; a write that failed anywhere is told on `err` and gives exit status 1.
     static int finishOutput(std::ostream& out, std::ostream& err);
 };

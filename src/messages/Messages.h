@@ -60,6 +60,8 @@ inline constexpr UserMessage kNotARegularFile{
     "it is a named pipe, a device or a socket, not a regular file"};
 inline constexpr UserMessage kOutOfMemory{
     "Not enough memory: it ran out after {models} models were read."};
+inline constexpr UserMessage kChangedWhileRead{
+    "The file changed while it was read: read it again once nothing writes to it."};
 
 // ostrel-report's output failed: {reason} is the system's words.
 inline constexpr UserMessage kOutputNotWritten{"the output could not be written"};

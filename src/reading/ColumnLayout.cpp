@@ -42,11 +42,14 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     fields.quoted = true;
     fields.separator = line.find('\t') != std::string_view::npos ? FieldLayout::Separator::Tab
                                                                  : FieldLayout::Separator::Comma;
-    std::vector<std::string_view> fieldViews;
-    std::deque<std::string> unquoted;
-    if (!fields.split(line, fieldViews, unquoted))
-        return ReadError{ReadError::Kind::UnclosedQuote, 1};
-    const std::vector<std::string> names(fieldViews.begin(), fieldViews.end());
+    std::vector<std::string> names;
+    std::string room;
+    for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {
+        const std::optional<std::string_view> name = cursor.next(room);
+        if (!name)
+            return ReadError{ReadError::Kind::UnclosedQuote, 1};
+        names.emplace_back(*name);
+    }
     const std::size_t first = names.front().empty() && names.size() > 1 ? 1 : 0;
     const auto place = [&](const std::optional<ColumnChoice>& choice, std::size_t unchosen,
                            std::size_t& into) -> std::optional<ReadError> {

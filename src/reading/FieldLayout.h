@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ostrel {
 
@@ -23,18 +22,65 @@ struct FieldLayout {
     std::size_t aic = 1;
     std::optional<std::size_t> k;
 
-    // Whether the name and the AIC value are the first two fields, parted as the window parts
-    // them, and K, when it is read, the third.
-    bool partsAsTheWindow() const {
-        return separator == Separator::TabOrComma && !quoted && name == 0 && aic == 1 &&
-               (!k || *k == 2);
-    }
+    // The fields of one line, from the first, as the layout parts them: the one rule that cuts
+    // every line of a model-set file, its header included. A line, even an empty one, holds at
+    // least one field; a reader that needs only the first few fields stops there.
+    class Cursor {
+    public:
+        Cursor(std::string_view line, const FieldLayout& layout)
+            : line_(line), quoted_(layout.quoted),
+              window_(layout.separator == Separator::TabOrComma),
+              stop_(layout.separator == Separator::Tab     ? '\t'
+                    : layout.separator == Separator::Comma ? ','
+                                                           : kTabOrComma) {}
 
-    // Cuts `line` into `fields`, quotes taken off and doubled quotes made single; false when a
-    // quoted field is not closed on the line. A field views the line, or `unquoted` for a
-    // quoted one: the fields hold while both are left unchanged.
-    bool split(std::string_view line, std::vector<std::string_view>& fields,
-               std::deque<std::string>& unquoted) const;
+        bool atEnd() const { return start_ > line_.size(); }
+
+        // The next field; the cursor must not be at its end. A field that views the line holds
+        // while the line is left unchanged. A quoted field comes without its quotes and with
+        // doubled quotes made single, written into `room`; nothing when its quote is not closed
+        // on the line.
+        std::optional<std::string_view> next(std::string& room) {
+            if (quoted_ && start_ < line_.size() && line_[start_] == '"')
+                return nextQuoted(room);
+            const std::size_t end = fieldEnd(start_);
+            const std::string_view field = line_.substr(start_, end - start_);
+            passSeparator(end);
+            return field;
+        }
+
+    private:
+        // Stands for a field that a tab and a comma alike end.
+        static constexpr char kTabOrComma = '\0';
+
+        // The end of the unquoted stretch from `from`: the next separator, or the line's end.
+        std::size_t fieldEnd(std::size_t from) const {
+            if (stop_ != kTabOrComma)
+                return std::min(line_.find(stop_, from), line_.size());
+            // A plain loop: find_first_of would search its set of two characters anew for
+            // every character of the line.
+            for (std::size_t i = from; i < line_.size(); ++i) {
+                if (line_[i] == '\t' || line_[i] == ',')
+                    return i;
+            }
+            return line_.size();
+        }
+
+        void passSeparator(std::size_t end) {
+            // In the window's fields, every field after a tab runs to the next tab.
+            if (window_ && end < line_.size() && line_[end] == '\t')
+                stop_ = '\t';
+            start_ = end + 1;
+        }
+
+        std::optional<std::string_view> nextQuoted(std::string& room);
+
+        std::string_view line_;
+        bool quoted_;
+        bool window_;
+        char stop_;             // the separator that ends the next field
+        std::size_t start_ = 0; // where the next field starts; past the line's end when none does
+    };
 };
 
 } // namespace ostrel

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelFileReader.h"
 
+#include "FileRange.h"
 #include "Messages.h"
 #include "ModelSetReader.h"
+#include "SharedFile.h"
 #include "StreamLineSource.h"
 #include "WorkerThreads.h"
 
@@ -10,83 +12,145 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <memory>
 #include <new>
 #include <system_error>
 
 namespace ostrel {
 namespace {
 
-// Large reads cost fewer calls; a pipe still hands over what it holds at each call.
-constexpr std::size_t kFileBufferBytes = 256 * 1024;
+using Failure = ModelFileReader::Failure;
+using Options = ModelFileReader::Options;
 
-void openForReading(std::ifstream& stream, const std::filesystem::path& file, char* buffer) {
-    stream.rdbuf()->pubsetbuf(buffer, kFileBufferBytes);
-    stream.open(file, std::ios::binary);
+Failure cannotOpen(const std::filesystem::path& file, const std::string& reason) {
+    return {messages::kCannotOpen.text(
+        {{"file", ModelFileReader::displayName(file)}, {"reason", reason}})};
 }
 
+Failure inFile(const std::string& name, const std::string& message, bool usageError = false) {
+    return {messages::kInFile.text({{"file", name}, {"message", message}}), usageError};
+}
+
+std::optional<Failure> failure(const std::string& name, const std::optional<ReadError>& readError) {
+    if (readError)
+        return inFile(name, readError->message(), readError->isUsageError());
+    return std::nullopt;
+}
+
+ModelFileReader::Result outcome(std::optional<Failure> failure, ModelSet& set) {
+    if (failure)
+        return *std::move(failure);
+    return std::move(set);
+}
+
+// Reads the lines of `stream` in one pass into `set`. Memory running out is a refusal like any
+// other.
+std::optional<Failure> readInOnePass(std::istream& stream, const std::string& name,
+                                     const Options& options, ModelSet& set) {
+    std::optional<ReadError> readError;
+    try {
+        StreamLineSource source(stream);
+        readError = options.count
+                        ? ModelSetReader::readModelSet(source, *options.count, set, options.columns)
+                        : ModelSetReader::readAllModels(source, set, options.columns);
+    } catch (const std::bad_alloc&) {
+        const std::size_t modelsRead = set.count();
+        set.clear();
+        return inFile(name, messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}}));
+    }
+    return failure(name, readError);
+}
+
+// A stream that can only be read in order, such as a pipe.
+ModelFileReader::Result readStream(std::istream& stream, const std::string& name,
+                                   const Options& options) {
+    ModelSet set;
+    return outcome(readInOnePass(stream, name, options, set), set);
+}
+
+// What tells that a regular file changed while it was read: its size, taken from the open file,
+// and the modification time of the file its name stands for.
+struct FileState {
+    std::optional<std::uint64_t> size;
+    std::optional<std::filesystem::file_time_type> modified;
+
+    static FileState of(SharedFile& opened, const std::filesystem::path& file) {
+        std::error_code error;
+        const std::filesystem::file_time_type modified =
+            std::filesystem::last_write_time(file, error);
+        return {opened.size(), error ? std::nullopt : std::optional(modified)};
+    }
+
+    bool operator==(const FileState&) const = default;
+};
+
 // Where the second half of the file starts: just past the first line end at or after its
-// middle, or 0 when there is none.
-std::size_t secondHalfStart(const std::filesystem::path& file, std::size_t size) {
-    std::ifstream stream(file, std::ios::binary);
-    std::size_t position = size / 2;
-    stream.seekg(static_cast<std::streamoff>(position));
+// middle; nothing when there is none before the file's last byte.
+std::optional<std::uint64_t> secondHalfStart(SharedFile& file, std::uint64_t size) {
     std::array<char, 4096> chunk;
-    while (stream) {
-        stream.read(chunk.data(), chunk.size());
-        const auto got = static_cast<std::size_t>(stream.gcount());
-        if (const auto* end = static_cast<const char*>(std::memchr(chunk.data(), '\n', got)))
-            return position + static_cast<std::size_t>(end - chunk.data()) + 1;
+    for (std::uint64_t position = size / 2; position < size;) {
+        const std::size_t got = file.readAt(position, chunk.data(), chunk.size());
+        if (got == 0)
+            break;
+        if (const auto* end = static_cast<const char*>(std::memchr(chunk.data(), '\n', got))) {
+            const std::uint64_t start =
+                position + static_cast<std::uint64_t>(end - chunk.data()) + 1;
+            return start < size ? std::optional(start) : std::nullopt;
+        }
         position += got;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // One half of a file, read into its own set on the calling thread.
 struct HalfRead {
     ModelSet set;
     ModelSetReader::Part part;
+    bool endedShort = false;
     std::exception_ptr failure;
 
-    void run(const std::filesystem::path& file, std::size_t start, std::size_t length,
+    void run(SharedFile& file, std::uint64_t begin, std::uint64_t end,
              const ColumnLayout& columns) {
         try {
-            const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
-            std::ifstream stream;
-            openForReading(stream, file, buffer.get());
-            stream.seekg(static_cast<std::streamoff>(start));
-            StreamLineSource source(stream, length, start == 0);
+            FileRange range(file, begin, end);
+            std::istream stream(&range);
+            StreamLineSource source(stream, StreamLineSource::kDefaultMaxLineBytes, begin == 0);
             part =
                 ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion);
+            endedShort = range.endedShort();
         } catch (...) {
             failure = std::current_exception();
         }
     }
 };
 
-// A large regular file is read as two halves at once, parted at a line end; the halves' verdicts
-// joined are those of one pass. Nothing when that cannot be done (no second thread, memory
-// running out, a header line whose columns both halves would need first): the caller then
-// reads the file in one pass.
-std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path& file,
-                                                     const ColumnLayout& columns,
-                                                     std::uintmax_t splitBytes, ModelSet& set) {
-    if (WorkerThreads::available() < 2)
+// What reading a regular file in halves gave: the verdict on its lines, and whether a half
+// ended before its end.
+struct HalvesRead {
+    std::optional<ReadError> error;
+    bool endedShort = false;
+};
+
+// A large file read whole is read as two halves at once, parted at a line end; the halves'
+// verdicts joined are those of one pass. Nothing when that cannot be done (no second thread,
+// memory running out, a header line whose columns both halves would need first): the caller
+// then reads the file in one pass.
+std::optional<HalvesRead> readInHalves(SharedFile& file, std::uint64_t size, const Options& options,
+                                       ModelSet& set) {
+    if (options.count || options.columns.header || size < options.splitBytes ||
+        WorkerThreads::available() < 2)
         return std::nullopt;
-    std::error_code error;
-    if (columns.header || !std::filesystem::is_regular_file(file, error))
+    std::optional<std::uint64_t> split;
+    try {
+        split = secondHalfStart(file, size);
+    } catch (const std::exception&) {
         return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size < splitBytes)
-        return std::nullopt;
-    const std::size_t split = secondHalfStart(file, static_cast<std::size_t>(size));
-    if (split == 0 || split >= size)
+    }
+    if (!split)
         return std::nullopt;
     HalfRead first;
     HalfRead second;
-    WorkerThreads::runTwo([&] { first.run(file, 0, split, columns); },
-                          [&] { second.run(file, split, static_cast<std::size_t>(-1), columns); });
+    WorkerThreads::runTwo([&] { first.run(file, 0, *split, options.columns); },
+                          [&] { second.run(file, *split, size, options.columns); });
     if (first.failure || second.failure)
         return std::nullopt;
     set = std::move(first.set);
@@ -96,27 +160,31 @@ std::optional<std::optional<ReadError>> readInHalves(const std::filesystem::path
         set.clear();
         return std::nullopt;
     }
-    return ModelSetReader::joinParts(first.part, second.part, set.count());
+    return HalvesRead{ModelSetReader::joinParts(first.part, second.part, set.count()),
+                      first.endedShort || second.endedShort};
 }
 
-ModelFileReader::Failure cannotOpen(const std::filesystem::path& file, const std::string& reason) {
-    return {messages::kCannotOpen.text(
-        {{"file", ModelFileReader::displayName(file)}, {"reason", reason}})};
-}
-
-std::optional<ModelFileReader::Failure> failure(const std::string& name,
-                                                const std::optional<ReadError>& readError) {
-    if (readError)
-        return ModelFileReader::Failure{
-            messages::kInFile.text({{"file", name}, {"message", readError->message()}}),
-            readError->isUsageError()};
-    return std::nullopt;
-}
-
-std::optional<std::string> messageOf(const std::optional<ModelFileReader::Failure>& failure) {
-    if (failure)
-        return failure->message;
-    return std::nullopt;
+// A regular file, every byte of it from the one open file: in halves when that can be done,
+// else in one pass.
+ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesystem::path& file,
+                                        const FileState& before, const Options& options) {
+    const std::string name = ModelFileReader::displayName(file);
+    ModelSet set;
+    std::optional<Failure> refusal;
+    bool endedShort = false;
+    if (const auto halves = readInHalves(opened, *before.size, options, set)) {
+        refusal = failure(name, halves->error);
+        endedShort = halves->endedShort;
+    } else {
+        FileRange range(opened, 0);
+        std::istream stream(&range);
+        refusal = readInOnePass(stream, name, options, set);
+    }
+    // What was read may be partly the file before and partly the file after: whatever it
+    // gave, a verdict or models, it is not the file's.
+    if (endedShort || FileState::of(opened, file) != before)
+        return inFile(name, messages::kChangedWhileRead.text());
+    return outcome(std::move(refusal), set);
 }
 
 } // namespace
@@ -126,67 +194,30 @@ std::string ModelFileReader::displayName(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-std::optional<std::string> ModelFileReader::read(const std::filesystem::path& file,
-                                                 std::optional<std::size_t> count, ModelSet& set,
-                                                 std::uintmax_t splitBytes) {
-    return messageOf(read(file, count, ColumnLayout{}, set, splitBytes));
-}
-
-std::optional<std::string> ModelFileReader::read(std::istream& stream, const std::string& name,
-                                                 std::optional<std::size_t> count, ModelSet& set) {
-    return messageOf(read(stream, name, count, ColumnLayout{}, set));
-}
-
-std::optional<ModelFileReader::Failure>
-ModelFileReader::read(const std::filesystem::path& file, std::optional<std::size_t> count,
-                      const ColumnLayout& columns, ModelSet& set, std::uintmax_t splitBytes) {
+ModelFileReader::Result ModelFileReader::read(const Input& input, const Options& options) {
+    if (const auto* open = std::get_if<OpenStream>(&input))
+        return readStream(open->stream, open->name, options);
+    const std::filesystem::path& file = std::get<std::filesystem::path>(input);
     std::error_code error;
-    if (std::filesystem::is_directory(file, error))
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::is_directory(status))
         return cannotOpen(file, messages::kIsAFolder.text());
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
-    std::ifstream stream;
+    const bool regular = std::filesystem::is_regular_file(status);
+    if (options.regularFilesOnly && std::filesystem::exists(status) && !regular)
+        return cannotOpen(file, messages::kNotARegularFile.text());
+    SharedFile opened;
     errno = 0;
-    openForReading(stream, file, buffer.get());
-    if (!stream.is_open()) {
+    if (!opened.open(file)) {
         const int cause = errno != 0 ? errno : ENOENT;
         return cannotOpen(file, std::generic_category().message(cause));
     }
-    if (!count) {
-        if (const auto verdict = readInHalves(file, columns, splitBytes, set))
-            return failure(displayName(file), *verdict);
-        set.clear();
+    if (regular) {
+        const FileState before = FileState::of(opened, file);
+        if (before.size)
+            return readRegularFile(opened, file, before, options);
     }
-    return read(stream, displayName(file), count, columns, set);
-}
-
-std::optional<ModelFileReader::Failure> ModelFileReader::read(std::istream& stream,
-                                                              const std::string& name,
-                                                              std::optional<std::size_t> count,
-                                                              const ColumnLayout& columns,
-                                                              ModelSet& set) {
-    std::optional<ReadError> readError;
-    try {
-        StreamLineSource source(stream);
-        readError = count ? ModelSetReader::readModelSet(source, *count, set, columns)
-                          : ModelSetReader::readAllModels(source, set, columns);
-    } catch (const std::bad_alloc&) {
-        const std::size_t modelsRead = set.count();
-        set.clear();
-        return Failure{messages::kInFile.text(
-            {{"file", name},
-             {"message", messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}})}})};
-    }
-    return failure(name, readError);
-}
-
-std::optional<std::string> ModelFileReader::readRegularFile(const std::filesystem::path& file,
-                                                            std::size_t count, ModelSet& set) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status))
-        return cannotOpen(file, messages::kNotARegularFile.text()).message;
-    return read(file, count, set);
+    std::istream stream(&opened.inOrder());
+    return readStream(stream, displayName(file), options);
 }
 
 } // namespace ostrel

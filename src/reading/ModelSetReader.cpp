@@ -4,6 +4,7 @@
 #include "NumericValue.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -27,16 +28,6 @@ std::optional<ReadError> errorFor(LineSource::Status status, std::size_t lineNum
         return ReadError{ReadError::Kind::ReadFailed, lineNumber};
     }
     return ReadError{ReadError::Kind::ReadFailed, lineNumber};
-}
-
-// A tab and a comma separate fields alike. A plain loop: find_first_of would search its set of
-// two characters anew for every character of the line.
-std::size_t findSeparator(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\t' || text[i] == ',')
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 // K written as at most 15 digits and nothing else, as it mostly is: a whole number the
@@ -82,15 +73,6 @@ std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineN
                                         criterion.observationsBeyondK()}};
 }
 
-// The field that `rest` (a separator and what follows it) opens, parted as the window parts
-// fields: after a tab it runs to the next tab, after a comma to the next tab or comma.
-std::optional<std::string_view> fieldAfter(std::string_view rest) {
-    if (rest.empty())
-        return std::nullopt;
-    const std::string_view field = rest.substr(1);
-    return field.substr(0, rest.front() == '\t' ? field.find('\t') : findSeparator(field));
-}
-
 // The AIC value of a field already cut from its line, or why it is refused.
 std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, double& aic) {
     if (field.find(',') != std::string_view::npos)
@@ -109,22 +91,6 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set,
                                  const FieldLayout& fields, const Criterion& criterion) {
-    // The window's fields are cut as the window cuts them, without splitting the whole line.
-    if (fields.partsAsTheWindow()) {
-        if (auto error = ModelSetReader::parseLine(line, lineNumber, parsed))
-            return error;
-        if (!fields.k) {
-            set.add(parsed.name, parsed.aic);
-            return std::nullopt;
-        }
-        const std::optional<std::string_view> kField = fieldAfter(parsed.afterAic);
-        if (!kField)
-            return ReadError{ReadError::Kind::NoKValue, lineNumber};
-        if (auto error = readAcceptedK(*kField, lineNumber, criterion, parsed.k))
-            return error;
-        set.add(parsed.name, parsed.aic, parsed.k);
-        return std::nullopt;
-    }
     if (auto error = ModelSetReader::parseLine(line, lineNumber, fields, criterion, parsed))
         return error;
     if (fields.k)
@@ -137,59 +103,63 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
 } // namespace
 
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
-                                                   ParsedLine& entry) {
-    // Most files are plain ASCII, which needs no repair and no copy.
-    const bool ascii = Utf8Text::isAscii(line);
-    std::string_view text = line;
-    if (!ascii) {
-        entry.repaired = Utf8Text::repaired(line);
-        text = entry.repaired;
-    }
-    // After a tab the AIC field runs to the next tab, so a comma in it is a decimal comma or a
-    // thousands separator; after a comma, as in a comma-separated file, a comma ends it.
-    const std::size_t firstSeparator = findSeparator(text);
-    if (firstSeparator == std::string_view::npos)
-        return ReadError{ReadError::Kind::NoAicValue, lineNumber};
-    const std::string_view nameField = text.substr(0, firstSeparator);
-    const std::string_view aicField = *fieldAfter(text.substr(firstSeparator));
-    // After a comma the field holds no comma: only a decimal comma or a thousands separator
-    // after a tab is refused as such.
-    if (auto error = readAic(aicField, lineNumber, entry.aic))
-        return error;
-    entry.name = Utf8Text::leadingBytes(nameField, ModelSet::kLongestName);
-    entry.aicText = aicField;
-    entry.afterAic = text.substr(firstSeparator + 1 + aicField.size());
-    return std::nullopt;
-}
-
-std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
                                                    const FieldLayout& fields,
                                                    const Criterion& criterion, ParsedLine& entry) {
+    // Most files are plain ASCII, which needs no repair and no copy.
     std::string_view text = line;
     if (!Utf8Text::isAscii(line)) {
         entry.repaired = Utf8Text::repaired(line);
         text = entry.repaired;
     }
-    if (!fields.split(text, entry.fields, entry.unquoted))
-        return ReadError{ReadError::Kind::UnclosedQuote, lineNumber};
-    const std::size_t count = entry.fields.size();
-    // The window's lines hold at least two fields; one field is no AIC value, whatever the
-    // columns chosen.
-    if (fields.aic >= count ||
-        (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
+    // Fields are cut only as far as the last one read, and at least two: a line of the window's
+    // fields that holds one holds no AIC value, whatever the columns chosen. A line of quoted
+    // fields is cut whole, so that a quote left open anywhere refuses it.
+    const std::size_t last =
+        fields.quoted ? std::numeric_limits<std::size_t>::max()
+                      : std::max({fields.name, fields.aic, fields.k.value_or(0), std::size_t{1}});
+    std::string_view nameField;
+    std::string_view aicField;
+    std::string_view kField;
+    bool hasAic = false;
+    bool hasK = false;
+    FieldLayout::Cursor cursor(text, fields);
+    std::size_t count = 0;
+    for (; count <= last && !cursor.atEnd(); ++count) {
+        const bool isName = count == fields.name;
+        const bool isAic = count == fields.aic;
+        const bool isK = fields.k == count;
+        std::string& room = isName  ? entry.unquotedName
+                            : isAic ? entry.unquotedAic
+                            : isK   ? entry.unquotedK
+                                    : entry.unquotedOther;
+        const std::optional<std::string_view> field = cursor.next(room);
+        if (!field)
+            return ReadError{ReadError::Kind::UnclosedQuote, lineNumber};
+        if (isName)
+            nameField = *field;
+        if (isAic) {
+            aicField = *field;
+            hasAic = true;
+        }
+        if (isK) {
+            kField = *field;
+            hasK = true;
+        }
+    }
+    if (!hasAic || (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
         return ReadError{ReadError::Kind::NoAicValue, lineNumber};
-    if (auto error = readAic(entry.fields[fields.aic], lineNumber, entry.aic))
+    // After a comma the field holds no comma: only a decimal comma or a thousands separator
+    // after a tab is refused as such.
+    if (auto error = readAic(aicField, lineNumber, entry.aic))
         return error;
     if (fields.k) {
-        if (*fields.k >= count)
+        if (!hasK)
             return ReadError{ReadError::Kind::NoKValue, lineNumber};
-        if (auto error = readAcceptedK(entry.fields[*fields.k], lineNumber, criterion, entry.k))
+        if (auto error = readAcceptedK(kField, lineNumber, criterion, entry.k))
             return error;
     }
-    entry.aicText = entry.fields[fields.aic];
-    entry.name = fields.name < count
-                     ? Utf8Text::leadingBytes(entry.fields[fields.name], ModelSet::kLongestName)
-                     : std::string_view();
+    entry.aicText = aicField;
+    entry.name = Utf8Text::leadingBytes(nameField, ModelSet::kLongestName);
     return std::nullopt;
 }
 
@@ -280,7 +250,7 @@ std::optional<ReadError> ModelSetReader::joinParts(const Part& first, const Part
         error->line += first.lines;
         return error;
     }
-    if (models < 2)
+    if (models < kFewestModels)
         return ReadError{ReadError::Kind::TooFewModels, 0};
     return std::nullopt;
 }

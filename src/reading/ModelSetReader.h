@@ -8,11 +8,9 @@
 #include "ReadError.h"
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ostrel {
 
@@ -22,6 +20,9 @@ namespace ostrel {
 // "1,204.5" read as 1 would give that model almost all the weight.
 class ModelSetReader {
 public:
+    // A file read whole holds at least this many models.
+    static constexpr std::size_t kFewestModels = 2;
+
     // Reads exactly `count` models, after the header when there is one; a file that ends sooner
     // is refused.
     static std::optional<ReadError> readModelSet(LineSource& source, std::size_t count,
@@ -53,27 +54,24 @@ public:
     static std::optional<ReadError> joinParts(const Part& first, const Part& second,
                                               std::size_t models);
 
-    // One line's fields as read. The fields view the line itself, or `repaired` when the line
-    // was not plain ASCII: they hold while both the line and this entry are left unchanged.
+    // One line's fields as read. The fields view the line itself, or this entry's room when the
+    // line was not valid UTF-8 or a field was quoted: they hold while both the line and this
+    // entry are left unchanged. The room is used again from line to line.
     struct ParsedLine {
         std::string_view name;    // valid UTF-8, cut to ModelSet::kLongestName bytes
         std::string_view aicText; // the AIC field as read
-        // The rest of the line from the separator after the AIC field, or nothing when the line
-        // ends with it; set by the window's parseLine only.
-        std::string_view afterAic;
         double aic = 0.0;
         double k = 0.0;       // when the layout reads K
         std::string repaired; // the line made valid UTF-8, when it had to be
-        // The line's fields, when it is cut by a FieldLayout, and the room of its quoted ones.
-        std::vector<std::string_view> fields;
-        std::deque<std::string> unquoted;
+        // Quoted fields without their quotes: the name, the AIC value, K, and a field not read.
+        std::string unquotedName;
+        std::string unquotedAic;
+        std::string unquotedK;
+        std::string unquotedOther;
     };
 
-    // Parses one line (already without its line end) numbered `lineNumber`: a name, a tab or
-    // comma, an AIC value.
-    static std::optional<ReadError> parseLine(std::string_view line, std::size_t lineNumber,
-                                              ParsedLine& entry);
-    // The same for lines of the fields of `fields`, K checked against `criterion`.
+    // Parses one line (already without its line end) numbered `lineNumber`, its fields parted
+    // and placed as `fields` says, K checked against `criterion`.
     static std::optional<ReadError> parseLine(std::string_view line, std::size_t lineNumber,
                                               const FieldLayout& fields, const Criterion& criterion,
                                               ParsedLine& entry);

@@ -3,7 +3,7 @@
 
 #include "Criterion.h"
 #include "Messages.h"
-#include "ModelCount.h"
+#include "ModelSetReader.h"
 #include "NumericValue.h"
 #include "Utf8Text.h"
 
@@ -39,7 +39,8 @@ std::string ReadError::message() const {
     case Kind::ReadFailed:
         return messages::kReadFailed.text({where});
     case Kind::TooFewModels:
-        return messages::kTooFewModels.text({{"fewest", std::to_string(ModelCount::kFewest)}});
+        return messages::kTooFewModels.text(
+            {{"fewest", std::to_string(ModelSetReader::kFewestModels)}});
     case Kind::NoKValue:
         return messages::kNoKValue.text({where});
     case Kind::BadKValue:

@@ -11,7 +11,7 @@ namespace ostrel {
 // Why a model-set file was refused, and at which line (counted from 1).
 struct ReadError {
     enum class Kind {
-        NoAicValue,    // the line has no AIC field, or the field is not one whole number
+        NoAicValue,    // the line has no AIC field, or the field holds anything but one number
         CommaInAic,    // a decimal comma or a thousands separator in a tab-separated AIC field
         AicOutOfRange, // the number lies beyond what differences can be taken of
         LineTooLong,

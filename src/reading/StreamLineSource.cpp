@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StreamLineSource.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -13,15 +12,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-StreamLineSource::StreamLineSource(std::istream& stream, std::size_t maxLineBytes)
+StreamLineSource::StreamLineSource(std::istream& stream, std::size_t maxLineBytes, bool atFileStart)
     : stream_(stream), maxLineBytes_(maxLineBytes),
-      buffer_(std::make_unique_for_overwrite<char[]>(kChunkBytes)), capacity_(kChunkBytes) {}
-
-StreamLineSource::StreamLineSource(std::istream& stream, std::size_t byteLimit, bool atFileStart)
-    : StreamLineSource(stream) {
-    byteLimit_ = byteLimit;
-    atStart_ = atFileStart;
-}
+      buffer_(std::make_unique_for_overwrite<char[]>(kChunkBytes)), capacity_(kChunkBytes),
+      atStart_(atFileStart) {}
 
 void StreamLineSource::grow() {
     auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
@@ -33,7 +27,7 @@ void StreamLineSource::grow() {
 }
 
 bool StreamLineSource::refill() {
-    if (failed_ || taken_ == byteLimit_ || !stream_.good())
+    if (failed_ || !stream_.good())
         return false;
     if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
@@ -50,12 +44,10 @@ bool StreamLineSource::refill() {
         return false;
     }
     char* free = buffer_.get() + end_;
-    const auto room = static_cast<std::streamsize>(std::min(capacity_ - end_, byteLimit_ - taken_));
-    std::streamsize got = stream_.readsome(free, room);
+    std::streamsize got = stream_.readsome(free, static_cast<std::streamsize>(capacity_ - end_));
     if (got == 0 && stream_.get(*free))
         got = 1; // a stream without a buffer of its own
     end_ += static_cast<std::size_t>(got);
-    taken_ += static_cast<std::size_t>(got);
     failed_ = stream_.bad();
     return got > 0;
 }

@@ -17,11 +17,10 @@ class StreamLineSource : public LineSource {
 public:
     static constexpr std::size_t kDefaultMaxLineBytes = 1024 * 1024;
 
-    explicit StreamLineSource(std::istream& stream,
-                              std::size_t maxLineBytes = kDefaultMaxLineBytes);
-    // Reads no more than `byteLimit` bytes of the stream. A stream set part-way into a file
-    // (`atFileStart` false) starts on a line like any other: a byte-order mark there is data.
-    StreamLineSource(std::istream& stream, std::size_t byteLimit, bool atFileStart);
+    // A stream that starts part-way into a file (`atFileStart` false) starts on a line like any
+    // other: a byte-order mark there is data.
+    explicit StreamLineSource(std::istream& stream, std::size_t maxLineBytes = kDefaultMaxLineBytes,
+                              bool atFileStart = true);
 
     Status nextLine(std::string& line) override;
 
@@ -38,9 +37,7 @@ private:
     std::size_t capacity_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::size_t byteLimit_ = static_cast<std::size_t>(-1);
-    std::size_t taken_ = 0;
-    bool atStart_ = true;
+    bool atStart_;
     bool failed_ = false;
 };
 

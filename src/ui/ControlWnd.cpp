@@ -342,11 +342,13 @@ std::optional<std::filesystem::path> ControlWnd::chosenModelFile() {
 }
 
 bool ControlWnd::readModels(const std::filesystem::path& file, std::size_t count, ModelSet& set) {
-    if (const std::optional<std::string> failure =
-            ModelFileReader::readRegularFile(file, count, set)) {
-        refuse(QString::fromStdString(*failure));
+    ModelFileReader::Result models =
+        ModelFileReader::read(file, {.count = count, .regularFilesOnly = true});
+    if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
+        refuse(QString::fromStdString(failure->message));
         return false;
     }
+    set = std::get<ModelSet>(std::move(models));
     return true;
 }
 

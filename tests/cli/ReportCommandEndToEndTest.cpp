@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real ostrel-report binary and checks its output streams and exit status.
+#include "Messages.h"
 #include "ScratchFolder.h"
 #include "WorkedExampleReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -465,6 +468,71 @@ TEST_F(ReportCommandEndToEnd, AnEndlessStreamOfNoiseIsRefusedAtOnce) {
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_TRUE(result.out.empty());
     EXPECT_NE(result.err.find("ostrel-report: urandom: Line "), std::string::npos) << result.err;
+}
+
+// A script replaces the model file (writes a new one, then renames it over the old) and cuts it
+// short in place, over and over, while reports of it run: each report is the table of one whole
+// version of the file with exit status 0, or the refusal that says the file changed, with exit
+// status 1 and nothing on standard output; never a table partly of one version and partly of
+// another. The file is large enough to be read in two halves.
+TEST_F(ReportCommandEndToEnd, AFileChangedWhileReadIsReadWholeOrRefused) {
+    const auto version = [](const std::string& prefix, int models) {
+        std::string text;
+        for (int i = 0; i < models; ++i)
+            text += prefix + std::to_string(i) + "\t" + std::to_string(i % 997) + ".5\n";
+        return text;
+    };
+    const std::string older = version("old", 70'000);
+    const std::size_t cut = older.find('\n', older.size() / 3) + 1;
+    write("old.txt", older);
+    write("new.txt", version("new", 48'000));
+    write("cut.txt", older.substr(0, cut));
+    std::set<std::string> tables;
+    for (const char* name : {"old.txt", "new.txt", "cut.txt"}) {
+        const CommandResult table = run("-f tsv '" + (dir_ / name).string() + "'");
+        ASSERT_EQ(table.status, 0) << table.err;
+        tables.insert(table.out);
+    }
+    ASSERT_EQ(tables.size(), 3u);
+    write("models.txt", older);
+
+    constexpr int kRuns = 20;
+    const CommandResult script =
+        runScript("while [ ! -e stop ]; do\n"
+                  "  cp old.txt staged.txt && mv staged.txt models.txt\n"
+                  "  truncate -s " +
+                  std::to_string(cut) +
+                  " models.txt\n"
+                  "  cp new.txt staged.txt && mv staged.txt models.txt\n"
+                  "done &\n"
+                  "for run in $(seq " +
+                  std::to_string(kRuns) +
+                  "); do\n"
+                  "  \"$REPORT\" -f tsv models.txt > out.$run 2> err.$run; echo $? > status.$run\n"
+                  "done\n"
+                  "touch stop\n"
+                  "wait\n");
+    ASSERT_EQ(script.status, 0) << script.err;
+    const std::string changed =
+        "ostrel-report: models.txt: " + ostrel::messages::kChangedWhileRead.text() + "\n";
+    int refused = 0;
+    for (int run = 1; run <= kRuns; ++run) {
+        const std::string number = std::to_string(run);
+        const std::string status = slurp(dir_ / ("status." + number));
+        const std::string out = slurp(dir_ / ("out." + number));
+        const std::string err = slurp(dir_ / ("err." + number));
+        if (status == "1\n") {
+            EXPECT_EQ(out, "") << "run " << run;
+            EXPECT_EQ(err, changed) << "run " << run;
+            ++refused;
+            continue;
+        }
+        EXPECT_EQ(status, "0\n") << "run " << run << ": " << err;
+        EXPECT_TRUE(tables.contains(out))
+            << "run " << run << ": a table of " << std::ranges::count(out, '\n') << " lines";
+    }
+    // The file changes all the time, so most reports are refused: none would mean none was tried.
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(ReportCommandEndToEnd, EveryFailedWriteExitsOneWithAMessage) {

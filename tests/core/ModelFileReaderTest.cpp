@@ -2,6 +2,7 @@
 #include "ModelFileReader.h"
 
 #include "FixedThreads.h"
+#include "Messages.h"
 #include "ScratchFolder.h"
 #include "Statistics.h"
 
@@ -10,10 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
+#include <sstream>
+#include <stop_token>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace ostrel {
@@ -22,37 +28,58 @@ namespace {
 namespace fs = std::filesystem;
 
 using ModelFileReaderTest = test::ScratchFolder;
+using Options = ModelFileReader::Options;
+
+// The message of a refused read, or nothing when the models were read.
+std::optional<std::string> messageOf(const ModelFileReader::Result& result) {
+    if (const auto* failure = std::get_if<ModelFileReader::Failure>(&result))
+        return failure->message;
+    return std::nullopt;
+}
 
 TEST_F(ModelFileReaderTest, ReadsTheWorkedExample) {
-    ModelSet set;
-    const auto failure =
-        ModelFileReader::read(fs::path(OSTREL_EXAMPLES_DIR) / "worked-example.txt", 5, set);
-    ASSERT_FALSE(failure) << *failure;
+    const auto result = ModelFileReader::read(fs::path(OSTREL_EXAMPLES_DIR) / "worked-example.txt",
+                                              Options{.count = 5});
+    ASSERT_FALSE(messageOf(result)) << *messageOf(result);
+    const ModelSet& set = std::get<ModelSet>(result);
     ASSERT_EQ(set.count(), 5u);
     EXPECT_EQ(set.name(4), "C1");
     EXPECT_EQ(set.aic(4), 214.0);
 }
 
 TEST_F(ModelFileReaderTest, EveryLineWithoutACount) {
-    ModelSet set;
-    ASSERT_FALSE(ModelFileReader::read(write("m.txt", "a\t1\nb\t2\nc\t3\n\n"), std::nullopt, set));
-    EXPECT_EQ(set.count(), 3u);
+    const auto result = ModelFileReader::read(write("m.txt", "a\t1\nb\t2\nc\t3\n\n"), Options{});
+    ASSERT_FALSE(messageOf(result));
+    EXPECT_EQ(std::get<ModelSet>(result).count(), 3u);
+}
+
+TEST_F(ModelFileReaderTest, ReadsAStreamUnderItsName) {
+    std::istringstream stream("a\t1\nb\t2\n");
+    const auto result =
+        ModelFileReader::read(ModelFileReader::OpenStream{stream, "standard input"}, Options{});
+    ASSERT_FALSE(messageOf(result));
+    EXPECT_EQ(std::get<ModelSet>(result).count(), 2u);
+    std::istringstream shortStream("a\t1\n");
+    EXPECT_EQ(messageOf(ModelFileReader::read(
+                  ModelFileReader::OpenStream{shortStream, "standard input"}, Options{.count = 2})),
+              "standard input: Line 2 is missing: the file ends before the number of models. "
+              "Check the data.");
 }
 
 TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
-    ModelSet set;
-    EXPECT_EQ(ModelFileReader::read(write("short.txt", "a\t1\nb\t2\n"), 5, set),
-              "short.txt: Line 3 is missing: the file ends before the number of models. Check "
-              "the data.");
-    EXPECT_EQ(ModelFileReader::read(write("header.txt", "Model\tAIC\na\t1\n"), 2, set),
+    EXPECT_EQ(
+        messageOf(ModelFileReader::read(write("short.txt", "a\t1\nb\t2\n"), Options{.count = 5})),
+        "short.txt: Line 3 is missing: the file ends before the number of models. Check "
+        "the data.");
+    EXPECT_EQ(messageOf(ModelFileReader::read(write("header.txt", "Model\tAIC\na\t1\n"),
+                                              Options{.count = 2})),
               "header.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.");
 }
 
 TEST_F(ModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
-    ModelSet set;
-    EXPECT_EQ(ModelFileReader::read(dir_ / "absent.txt", 2, set),
+    EXPECT_EQ(messageOf(ModelFileReader::read(dir_ / "absent.txt", Options{.count = 2})),
               "Cannot open \"absent.txt\": No such file or directory.");
-    EXPECT_EQ(ModelFileReader::read(dir_, 2, set),
+    EXPECT_EQ(messageOf(ModelFileReader::read(dir_, Options{.count = 2})),
               "Cannot open \"" + dir_.filename().string() + "\": it is a folder, not a file.");
 }
 
@@ -62,8 +89,7 @@ TEST_F(ModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
         GTEST_SKIP() << "root reads files whatever their permissions";
     const fs::path locked = write("locked.txt", "a\t1\nb\t2\n");
     fs::permissions(locked, fs::perms::none);
-    ModelSet set;
-    EXPECT_EQ(ModelFileReader::read(locked, 2, set),
+    EXPECT_EQ(messageOf(ModelFileReader::read(locked, Options{.count = 2})),
               "Cannot open \"locked.txt\": Permission denied.");
 }
 #endif
@@ -79,17 +105,18 @@ TEST_F(ModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
     fs::create_symlink(regular, link);
     const std::string notRegular =
         ": it is a named pipe, a device or a socket, not a regular file.";
-    ModelSet set;
-    EXPECT_EQ(ModelFileReader::readRegularFile(pipe, 2, set),
+    const Options window{.count = 2, .regularFilesOnly = true};
+    EXPECT_EQ(messageOf(ModelFileReader::read(pipe, window)),
               "Cannot open \"pipe.txt\"" + notRegular);
-    EXPECT_EQ(ModelFileReader::readRegularFile("/dev/null", 2, set),
+    EXPECT_EQ(messageOf(ModelFileReader::read("/dev/null", window)),
               "Cannot open \"null\"" + notRegular);
-    EXPECT_EQ(ModelFileReader::readRegularFile(dir_, 2, set),
+    EXPECT_EQ(messageOf(ModelFileReader::read(dir_, window)),
               "Cannot open \"" + dir_.filename().string() + "\": it is a folder, not a file.");
-    EXPECT_EQ(ModelFileReader::readRegularFile(dir_ / "absent.txt", 2, set),
+    EXPECT_EQ(messageOf(ModelFileReader::read(dir_ / "absent.txt", window)),
               "Cannot open \"absent.txt\": No such file or directory.");
-    EXPECT_FALSE(ModelFileReader::readRegularFile(link, 2, set));
-    EXPECT_EQ(set.count(), 2u);
+    const auto linked = ModelFileReader::read(link, window);
+    ASSERT_FALSE(messageOf(linked));
+    EXPECT_EQ(std::get<ModelSet>(linked).count(), 2u);
 }
 #endif
 
@@ -97,10 +124,9 @@ TEST_F(ModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
     std::string bytes;
     for (int i = 0; i < 5000; ++i)
         bytes += static_cast<char>((i * 7919) % 256);
-    ModelSet set;
-    const auto failure = ModelFileReader::read(write("data.bin", bytes), std::nullopt, set);
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find("data.bin: Line "), std::string::npos) << *failure;
+    const auto message = messageOf(ModelFileReader::read(write("data.bin", bytes), Options{}));
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("data.bin: Line "), std::string::npos) << *message;
 }
 
 // 100 000 model lines, each with its line end, about 1.8 MB: plain and two-byte names of one to
@@ -159,21 +185,20 @@ std::string joined(const std::vector<std::string>& lines) {
 // A file large enough to be read in two halves at once gives the same verdict and the same
 // models as reading it from a stream in one pass, on one thread.
 void expectSameAsOnePass(const fs::path& file, const ColumnLayout& columns = {}) {
-    ModelSet halves;
-    std::optional<ModelFileReader::Failure> fast;
+    const Options options{.columns = columns};
+    std::optional<ModelFileReader::Result> fast;
     {
         const test::FixedThreads twoThreads(2);
-        fast = ModelFileReader::read(file, std::nullopt, columns, halves);
+        fast = ModelFileReader::read(file, options);
     }
-    ModelSet onePass;
     std::ifstream stream(file, std::ios::binary);
-    const auto slow = ModelFileReader::read(stream, ModelFileReader::displayName(file),
-                                            std::nullopt, columns, onePass);
-    ASSERT_EQ(fast.has_value(), slow.has_value());
-    if (fast) {
-        ASSERT_EQ(fast->message, slow->message);
+    auto slow = ModelFileReader::read(
+        ModelFileReader::OpenStream{stream, ModelFileReader::displayName(file)}, options);
+    ASSERT_EQ(messageOf(*fast), messageOf(slow));
+    if (messageOf(slow))
         return;
-    }
+    ModelSet halves = std::get<ModelSet>(std::move(*fast));
+    ModelSet onePass = std::get<ModelSet>(std::move(slow));
     ASSERT_EQ(halves.count(), onePass.count());
     ASSERT_EQ(halves.hasK(), onePass.hasK());
     const std::optional<Statistics> halvesFigures = Statistics::compute(halves, columns.criterion);
@@ -312,6 +337,74 @@ INSTANTIATE_TEST_SUITE_P(
         WholeFileCase{"AByteOrderMarkFirst",
                       [] { return "\xEF\xBB\xBF" + manyModelLines().text; }}),
     [](const testing::TestParamInfo<WholeFileCase>& info) { return info.param.what; });
+
+#ifndef _WIN32
+// A model-set file of `models` lines whose names start with `prefix`.
+std::string versionText(const std::string& prefix, std::size_t models) {
+    std::string text;
+    for (std::size_t i = 0; i < models; ++i)
+        text += prefix + std::to_string(i) + "\t" + std::to_string((i * 7919) % 10'007) + ".5\n";
+    return text;
+}
+
+// A file replaced under its name (written anew, then renamed over it) and cut short in place,
+// over and over while it is read in halves: each read gives the models of one whole version of
+// the file, or is refused as changed; never models partly of one version and partly of another.
+// (Windows does not rename over a file that is open.)
+TEST_F(ModelFileReaderTest, AFileChangedWhileReadIsReadWholeOrRefused) {
+    const std::string older = versionText("old", 70'000);
+    const std::string newer = versionText("new", 48'000);
+    const std::size_t cut = older.find('\n', older.size() / 3) + 1;
+    ASSERT_GE(older.size(), ModelFileReader::kSplitReadBytes);
+    // Each version holds its own number of models, which tells which one a set must be.
+    std::map<std::size_t, ModelSet> versions;
+    for (const std::string& text : {older, newer, older.substr(0, cut)}) {
+        std::istringstream stream(text);
+        ModelSet set = std::get<ModelSet>(
+            ModelFileReader::read(ModelFileReader::OpenStream{stream, "version"}, Options{}));
+        const std::size_t count = set.count();
+        versions.emplace(count, std::move(set));
+    }
+    ASSERT_EQ(versions.size(), 3u);
+
+    const fs::path file = write("models.txt", older);
+    const fs::path staged = dir_ / "staged.txt";
+    const std::jthread changer([&](const std::stop_token& stop) {
+        const auto replaceWith = [&](const std::string& text) {
+            std::ofstream(staged, std::ios::binary) << text;
+            std::error_code ignored;
+            fs::rename(staged, file, ignored);
+        };
+        while (!stop.stop_requested()) {
+            replaceWith(older);
+            std::error_code ignored;
+            fs::resize_file(file, cut, ignored);
+            replaceWith(newer);
+        }
+    });
+
+    const test::FixedThreads twoThreads(2);
+    const std::string changed = "models.txt: " + messages::kChangedWhileRead.text();
+    std::size_t refused = 0;
+    for (int run = 0; run < 40; ++run) {
+        const auto result = ModelFileReader::read(file, Options{.splitBytes = 0});
+        if (const auto message = messageOf(result)) {
+            ASSERT_EQ(*message, changed) << "run " << run;
+            ++refused;
+            continue;
+        }
+        const ModelSet& set = std::get<ModelSet>(result);
+        const auto version = versions.find(set.count());
+        ASSERT_NE(version, versions.end()) << "run " << run << " read " << set.count() << " models";
+        for (std::size_t i = 0; i < set.count(); ++i) {
+            ASSERT_EQ(set.name(i), version->second.name(i)) << "run " << run << ", model " << i;
+            ASSERT_EQ(set.aic(i), version->second.aic(i)) << "run " << run << ", model " << i;
+        }
+    }
+    // The file changes all the time, so most reads are refused: none would mean none was tried.
+    EXPECT_GT(refused, 0u);
+}
+#endif
 
 } // namespace
 } // namespace ostrel

@@ -51,7 +51,7 @@ class ParseLineTest : public testing::TestWithParam<LineCase> {};
 TEST_P(ParseLineTest, SplitsNameAndAic) {
     const LineCase& c = GetParam();
     ModelSetReader::ParsedLine entry;
-    ASSERT_EQ(ModelSetReader::parseLine(c.line, 1, entry), std::nullopt);
+    ASSERT_EQ(ModelSetReader::parseLine(c.line, 1, {}, {}, entry), std::nullopt);
     EXPECT_EQ(entry.name, c.name);
     EXPECT_EQ(entry.aicText, c.aicText);
     EXPECT_EQ(entry.aic, c.aic);
@@ -80,6 +80,64 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"exponent", "X\t2.04e2", "X", "2.04e2", 204.0}),
     test::byLabel);
 
+// The one rule that cuts every line: the window's fields, where a tab and a comma part fields
+// alike but a field after a tab runs to the next tab; the one separator of a file with a header;
+// and quoted fields. Each line gives all its fields, or nothing when a quote is left open.
+struct CutCase {
+    const char* label;
+    FieldLayout::Separator separator;
+    bool quoted;
+    std::string line;
+    std::optional<std::vector<std::string>> fields;
+};
+
+class FieldCursorTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(FieldCursorTest, CutsEveryField) {
+    const CutCase& c = GetParam();
+    FieldLayout layout;
+    layout.separator = c.separator;
+    layout.quoted = c.quoted;
+    std::vector<std::string> fields;
+    std::string room;
+    for (FieldLayout::Cursor cursor(c.line, layout); !cursor.atEnd();) {
+        const std::optional<std::string_view> field = cursor.next(room);
+        if (!field) {
+            EXPECT_FALSE(c.fields) << "a quote left open after " << fields.size() << " fields";
+            return;
+        }
+        fields.emplace_back(*field);
+    }
+    ASSERT_TRUE(c.fields) << "cut into " << fields.size() << " fields";
+    EXPECT_EQ(fields, *c.fields);
+}
+
+using Fields = std::vector<std::string>;
+constexpr auto kWindow = FieldLayout::Separator::TabOrComma;
+constexpr auto kTab = FieldLayout::Separator::Tab;
+constexpr auto kComma = FieldLayout::Separator::Comma;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FieldCursorTest,
+    testing::Values(
+        CutCase{"window tab", kWindow, false, "A1\t204", Fields{"A1", "204"}},
+        CutCase{"window commas", kWindow, false, "A1,204,3", Fields{"A1", "204", "3"}},
+        CutCase{"window comma after a tab stays", kWindow, false, "A,1\t204,5\tK,3",
+                Fields{"A", "1", "204,5", "K,3"}},
+        CutCase{"window tab after a comma", kWindow, false, "A1,204\tK=3",
+                Fields{"A1", "204", "K=3"}},
+        CutCase{"window quotes are text", kWindow, false, "\"a,b\"\t1", Fields{"\"a", "b\"", "1"}},
+        CutCase{"empty line", kWindow, false, "", Fields{""}},
+        CutCase{"separator last", kWindow, false, "a\t", Fields{"a", ""}},
+        CutCase{"tab only", kTab, false, "a,b\tc", Fields{"a,b", "c"}},
+        CutCase{"comma only", kComma, false, "a\tb,c", Fields{"a\tb", "c"}},
+        CutCase{"quoted separator", kComma, true, "\"a, b\",3", Fields{"a, b", "3"}},
+        CutCase{"doubled quotes", kComma, true, "\"x \"\"y\"\"\",4", Fields{"x \"y\"", "4"}},
+        CutCase{"text after the closing quote", kTab, true, "\"ab\"c\t1", Fields{"abc", "1"}},
+        CutCase{"quote inside a field", kComma, true, "a\"b,\"\"", Fields{"a\"b", ""}},
+        CutCase{"quote left open", kComma, true, "x,\"a,1", std::nullopt}),
+    test::byLabel);
+
 // An AIC field is read whole or the file is refused: each line is read as line 3 and gives
 // either its AIC value or the exact message that refuses it.
 struct AicFieldCase {
@@ -102,7 +160,7 @@ class AicFieldTest : public testing::TestWithParam<AicFieldCase> {};
 TEST_P(AicFieldTest, IsReadWholeOrRefused) {
     const AicFieldCase& c = GetParam();
     ModelSetReader::ParsedLine entry;
-    const std::optional<ReadError> error = ModelSetReader::parseLine(c.line, 3, entry);
+    const std::optional<ReadError> error = ModelSetReader::parseLine(c.line, 3, {}, {}, entry);
     if (c.aic) {
         ASSERT_EQ(error, std::nullopt) << error->message();
         EXPECT_EQ(entry.aic, *c.aic);
@@ -179,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ModelSetReader, MinusZeroReadsAsZero) {
     ModelSetReader::ParsedLine entry;
-    ASSERT_FALSE(ModelSetReader::parseLine("B\t-0", 1, entry));
+    ASSERT_FALSE(ModelSetReader::parseLine("B\t-0", 1, {}, {}, entry));
     EXPECT_EQ(entry.aic, 0.0);
     EXPECT_FALSE(std::signbit(entry.aic));
 }

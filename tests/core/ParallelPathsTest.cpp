@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ostrel {
@@ -60,9 +61,12 @@ protected:
     // The whole way from the file to the output, on `threads` threads.
     static std::string output(const fs::path& file, const OutputCase& c, std::size_t threads) {
         const test::FixedThreads fixed(threads);
-        ModelSet set;
-        const auto failure = ModelFileReader::read(file, std::nullopt, set);
-        EXPECT_FALSE(failure) << *failure;
+        ModelFileReader::Result read = ModelFileReader::read(file, ModelFileReader::Options{});
+        if (const auto* failure = std::get_if<ModelFileReader::Failure>(&read)) {
+            ADD_FAILURE() << failure->message;
+            return {};
+        }
+        const ModelSet& set = std::get<ModelSet>(read);
         const Statistics statistics = test::computed(set);
         const Ranking ranking = c.sort ? Ranking::bestFirst(set, statistics, c.level) : Ranking();
         std::ostringstream out;

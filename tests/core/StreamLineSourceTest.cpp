@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StreamLineSource.h"
 
+#include "CaseName.h"
+#include "FileRange.h"
+#include "ScratchFolder.h"
+#include "SharedFile.h"
+
+#include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <istream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,45 +52,65 @@ TEST(StreamLineSource, KeepsEmptyLinesAndDropsOnlyALeadingByteOrderMark) {
 }
 
 struct PartCase {
-    const char* bytes;
-    std::size_t byteLimit;
-    bool atFileStart;
-    std::vector<std::string> lines;
+    const char* label;
+    std::string bytes;
+    std::uint64_t begin;
+    std::uint64_t end;
+    Lines lines;
+    bool endedShort = false;
+    std::optional<std::uintmax_t> cutTo{}; // the file cut to this size once it is open
 };
 
-class StreamLineSourcePart : public testing::TestWithParam<PartCase> {};
+class FileRangeTest : public test::ScratchFolder, public testing::WithParamInterface<PartCase> {};
 
-// A part of a file: the lines within its bytes, and a byte-order mark dropped only at the start.
-TEST_P(StreamLineSourcePart, ReadsOnlyItsBytes) {
+// A part of a file read from the one open file: the lines within its bytes, a byte-order mark
+// dropped only at the file's start, and a part that the file ends before told as ended short.
+TEST_P(FileRangeTest, ReadsOnlyItsBytes) {
     const PartCase& c = GetParam();
-    std::istringstream stream(c.bytes);
-    StreamLineSource source(stream, c.byteLimit, c.atFileStart);
+    const std::filesystem::path path = write("part.txt", c.bytes);
+    SharedFile file;
+    ASSERT_TRUE(file.open(path));
+    if (c.cutTo)
+        std::filesystem::resize_file(path, *c.cutTo);
+    FileRange range(file, c.begin, c.end);
+    std::istream stream(&range);
+    StreamLineSource source(stream, StreamLineSource::kDefaultMaxLineBytes, c.begin == 0);
     Lines lines;
     std::string line;
     while (source.nextLine(line) == LineSource::Status::Line)
         lines.push_back(line);
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(source.nextLine(line), LineSource::Status::End);
+    EXPECT_EQ(range.endedShort(), c.endedShort);
 }
 
+constexpr std::uint64_t kToTheEnd = FileRange::kToTheEnd;
+
 INSTANTIATE_TEST_SUITE_P(
-    Parts, StreamLineSourcePart,
-    testing::Values(PartCase{"a\t1\nb\t2\n", 4, true, {"a\t1"}},
-                    PartCase{"a\t1\r\nb\t2\n", 5, true, {"a\t1"}},
-                    PartCase{"a\t1\nb\t2\n", 3, true, {"a\t1"}},
-                    PartCase{"a\t1\nb\t2\n", 0, true, {}},
-                    PartCase{"\xEF\xBB\xBF"
-                             "a\n",
-                             5,
-                             true,
-                             {"a"}},
-                    PartCase{"\xEF\xBB\xBF"
-                             "a\n",
-                             5,
-                             false,
-                             {"\xEF\xBB\xBF"
-                              "a"}},
-                    PartCase{"a\nb\nc", static_cast<std::size_t>(-1), false, {"a", "b", "c"}}));
+    Parts, FileRangeTest,
+    testing::Values(
+        PartCase{"ends after a line end", "a\t1\nb\t2\n", 0, 4, {"a\t1"}},
+        PartCase{"ends after a CR LF", "a\t1\r\nb\t2\n", 0, 5, {"a\t1"}},
+        PartCase{"ends before a line end", "a\t1\nb\t2\n", 0, 3, {"a\t1"}},
+        PartCase{"empty", "a\t1\nb\t2\n", 0, 0, {}},
+        PartCase{"byte order mark at the start",
+                 "\xEF\xBB\xBF"
+                 "a\n",
+                 0,
+                 5,
+                 {"a"}},
+        PartCase{"byte order mark inside the file",
+                 "x\n\xEF\xBB\xBF"
+                 "a\n",
+                 2,
+                 kToTheEnd,
+                 {"\xEF\xBB\xBF"
+                  "a"}},
+        PartCase{"to the end", "a\nb\nc", 2, kToTheEnd, {"b", "c"}},
+        PartCase{"past the end", "a\nb\n", 2, 10, {"b"}, true},
+        PartCase{"cut once open", "a\t1\nb\t2\n", 0, 8, {"a\t1"}, true, 4},
+        PartCase{"to the end, cut once open", "a\t1\nb\t2\n", 0, kToTheEnd, {"a\t1"}, false, 4}),
+    test::byLabel);
 
 TEST(StreamLineSource, EndRepeatsOnceTheFileIsExhausted) {
     std::istringstream stream("only\n");

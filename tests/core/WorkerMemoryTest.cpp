@@ -18,6 +18,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ostrel {
@@ -75,12 +76,15 @@ TEST_F(WorkerMemoryFileTest, AFileReadInHalvesIsReadInOnePassInstead) {
     const fs::path file = write("models.txt", modelFileText());
     ASSERT_GE(fs::file_size(file), ModelFileReader::kSplitReadBytes);
     const test::FixedThreads twoThreads(2);
-    ModelSet set;
+    ModelFileReader::Result read;
     {
         const test::WorkerAllocationFailure failure;
-        EXPECT_EQ(ModelFileReader::read(file, std::nullopt, set), std::nullopt);
+        read = ModelFileReader::read(file, ModelFileReader::Options{});
         EXPECT_GT(test::WorkerAllocationFailure::refusals(), 0u);
     }
+    ASSERT_TRUE(std::holds_alternative<ModelSet>(read))
+        << std::get<ModelFileReader::Failure>(read).message;
+    const ModelSet& set = std::get<ModelSet>(read);
     ASSERT_EQ(set.count(), kModels);
     EXPECT_EQ(set.name(kModels - 1), "M99999");
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -130,15 +131,21 @@ private:
 void readInHalves(std::string_view bytes) {
     static const ScratchFile scratch;
     const std::filesystem::path& file = scratch.holding(bytes);
-    ostrel::ModelSet halves;
-    const auto halvesVerdict = ostrel::ModelFileReader::read(file, std::nullopt, halves, 0);
+    const auto halvesRead = ostrel::ModelFileReader::read(file, {.splitBytes = 0});
     std::istringstream stream{std::string(bytes)};
-    ostrel::ModelSet onePass;
-    const auto onePassVerdict = ostrel::ModelFileReader::read(
-        stream, ostrel::ModelFileReader::displayName(file), std::nullopt, onePass);
-    ostrel::fuzz::require(halvesVerdict == onePassVerdict, "the halves' verdict is not one pass's");
-    if (halvesVerdict)
+    const auto onePassRead = ostrel::ModelFileReader::read(
+        ostrel::ModelFileReader::OpenStream{stream, ostrel::ModelFileReader::displayName(file)},
+        {});
+    const auto* halvesFailure = std::get_if<ostrel::ModelFileReader::Failure>(&halvesRead);
+    const auto* onePassFailure = std::get_if<ostrel::ModelFileReader::Failure>(&onePassRead);
+    ostrel::fuzz::require(
+        (halvesFailure == nullptr) == (onePassFailure == nullptr) &&
+            (halvesFailure == nullptr || halvesFailure->message == onePassFailure->message),
+        "the halves' verdict is not one pass's");
+    if (halvesFailure != nullptr)
         return;
+    const auto& halves = std::get<ostrel::ModelSet>(halvesRead);
+    const auto& onePass = std::get<ostrel::ModelSet>(onePassRead);
     ostrel::fuzz::require(halves.count() == onePass.count(), "the halves hold other models");
     for (std::size_t i = 0; i < onePass.count(); ++i) {
         ostrel::fuzz::require(halves.name(i) == onePass.name(i) &&
