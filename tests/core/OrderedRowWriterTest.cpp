@@ -2,6 +2,7 @@
 #include "OrderedRowWriter.h"
 
 #include "CaseName.h"
+#include "FixedThreads.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -96,14 +97,43 @@ void appendLongRows(OutputBuffer& text, std::size_t first, std::size_t last) {
     }
 }
 
-TEST(OrderedRowWriter, BatchesLargerThanTheBuffersArriveWholeAndInOrder) {
-    constexpr std::size_t kRows = 9 * kBatch + 5;
+// Rows of 300 bytes but for one of 600 KiB in every 2000: more than a worker's buffer keeps room
+// for between two looks at its size.
+void appendRowsWithHugeOnes(OutputBuffer& text, std::size_t first, std::size_t last) {
+    for (std::size_t row = first; row < last; ++row) {
+        if (row % 2000 == 1999) {
+            text.appendWhole(row);
+            text.append(600 * 1024, 'h');
+            text.append('\n');
+        } else {
+            appendLongRows(text, row, row + 1);
+        }
+    }
+}
+
+struct LargeRowsCase {
+    const char* name;
+    OrderedRowWriter::AppendRows appendRows;
+    std::size_t rows;
+};
+
+class LargeRowsTest : public testing::TestWithParam<LargeRowsCase> {};
+
+TEST_P(LargeRowsTest, ArriveWholeAndInOrder) {
+    const test::FixedThreads fourThreads(4);
     std::ostringstream out;
-    OrderedRowWriter(kRows, appendLongRows).write(out);
+    OrderedRowWriter(GetParam().rows, GetParam().appendRows).write(out);
     OutputBuffer expected;
-    appendLongRows(expected, 0, kRows);
+    GetParam().appendRows(expected, 0, GetParam().rows);
     EXPECT_TRUE(out.str() == expected.text());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LargeRowsTest,
+    testing::Values(LargeRowsCase{"BatchesLargerThanTheBuffers", appendLongRows, 9 * kBatch + 5},
+                    LargeRowsCase{"RowsLargerThanAPartsRoom", appendRowsWithHugeOnes,
+                                  3 * kBatch + 7}),
+    [](const testing::TestParamInfo<LargeRowsCase>& info) { return std::string(info.param.name); });
 
 TEST(OrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
     FullBuffer full(100000);
@@ -124,6 +154,45 @@ TEST(OrderedRowWriter, ADroppedWriterStopsItsWorkers) {
     }
     EXPECT_LT(made.load(), 40 * kBatch);
 }
+
+// How a writing ends early: the stream fails in the middle of a batch, or the writer is dropped
+// unused while its workers are at their first batches.
+enum class Stop { StreamFails, WriterDropped };
+
+class StopTest : public testing::TestWithParam<Stop> {};
+
+// A worker that is stopped returns from between two calls that make rows, never from inside one.
+TEST_P(StopTest, NothingUnwindsThroughTheRows) {
+    const test::FixedThreads fourThreads(4);
+    std::atomic<std::size_t> unwound{0};
+    std::atomic<std::size_t> made{0};
+    const auto append = [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+        try {
+            appendLongRows(text, first, last);
+        } catch (...) {
+            ++unwound;
+            throw;
+        }
+        made += last - first;
+    };
+    {
+        OrderedRowWriter writer(40 * kBatch, append);
+        if (GetParam() == Stop::StreamFails) {
+            FullBuffer full(100000);
+            std::ostream out(&full);
+            writer.write(out);
+            EXPECT_TRUE(out.fail());
+        }
+    }
+    EXPECT_EQ(unwound.load(), 0u);
+    EXPECT_LT(made.load(), 40 * kBatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopTest, testing::Values(Stop::StreamFails, Stop::WriterDropped),
+                         [](const testing::TestParamInfo<Stop>& info) {
+                             return info.param == Stop::StreamFails ? "StreamFails"
+                                                                    : "WriterDropped";
+                         });
 
 } // namespace
 } // namespace ostrel
