@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ModelFileReaderTest = test::ScratchFolder;
+using ThreadedModelFileReaderTest = test::ScratchFolder;
 
-TEST_F(ModelFileReaderTest, ReadsTheWorkedExample) {
+TEST_F(ThreadedModelFileReaderTest, ReadsTheWorkedExample) {
     ModelSet set;
     const auto failure =
         ModelFileReader::read(fs::path(OSTREL_EXAMPLES_DIR) / "worked-example.txt", 5, set);
@@ -33,13 +33,13 @@ TEST_F(ModelFileReaderTest, ReadsTheWorkedExample) {
     EXPECT_EQ(set.aic(4), 214.0);
 }
 
-TEST_F(ModelFileReaderTest, EveryLineWithoutACount) {
+TEST_F(ThreadedModelFileReaderTest, EveryLineWithoutACount) {
     ModelSet set;
     ASSERT_FALSE(ModelFileReader::read(write("m.txt", "a\t1\nb\t2\nc\t3\n\n"), std::nullopt, set));
     EXPECT_EQ(set.count(), 3u);
 }
 
-TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
+TEST_F(ThreadedModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
     ModelSet set;
     EXPECT_EQ(ModelFileReader::read(write("short.txt", "a\t1\nb\t2\n"), 5, set),
               "short.txt: Line 3 is missing: the file ends before the number of models. Check "
@@ -48,7 +48,7 @@ TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
               "header.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.");
 }
 
-TEST_F(ModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
+TEST_F(ThreadedModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
     ModelSet set;
     EXPECT_EQ(ModelFileReader::read(dir_ / "absent.txt", 2, set),
               "Cannot open \"absent.txt\": No such file or directory.");
@@ -57,7 +57,7 @@ TEST_F(ModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
 }
 
 #ifndef _WIN32
-TEST_F(ModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
+TEST_F(ThreadedModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads files whatever their permissions";
     const fs::path locked = write("locked.txt", "a\t1\nb\t2\n");
@@ -71,7 +71,7 @@ TEST_F(ModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
 #ifndef _WIN32
 // The window's reading: a named pipe or a device is refused before it is opened, where opening
 // or reading it could wait for ever; a regular file, also behind a link, reads as before.
-TEST_F(ModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
+TEST_F(ThreadedModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
     const fs::path pipe = dir_ / "pipe.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path regular = write("models.txt", "a\t1\nb\t2\n");
@@ -93,7 +93,7 @@ TEST_F(ModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
 }
 #endif
 
-TEST_F(ModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
+TEST_F(ThreadedModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
     std::string bytes;
     for (int i = 0; i < 5000; ++i)
         bytes += static_cast<char>((i * 7919) % 256);
@@ -187,7 +187,7 @@ void expectSameAsOnePass(const fs::path& file, const ColumnLayout& columns = {})
 }
 
 // Lines with K as a third field are parted and joined alike, a refused K in the middle too.
-TEST_F(ModelFileReaderTest, LinesWithKReadInHalvesAsInOnePass) {
+TEST_F(ThreadedModelFileReaderTest, LinesWithKReadInHalvesAsInOnePass) {
     ColumnLayout columns;
     columns.criterion = Criterion(Criterion::Kind::Aicc, 60.0);
     for (const std::string& middle :
@@ -294,7 +294,7 @@ std::string manyEmptyLines() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ModelFileReaderWholeTest,
+    ThreadedFiles, ModelFileReaderWholeTest,
     testing::Values(
         WholeFileCase{"ModelsThenEmptyLines",
                       [] { return manyModelLines().text + manyEmptyLines(); }},

@@ -40,7 +40,7 @@ TEST_P(RowCountTest, RowsArriveInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, RowCountTest,
+    ThreadedCounts, RowCountTest,
     testing::Values(0, 1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch, 7 * kBatch + 3),
     test::namedBy([](std::size_t rows) { return "Rows" + std::to_string(rows); }));
 
@@ -63,7 +63,7 @@ private:
     std::size_t room_;
 };
 
-TEST(OrderedRowWriter, StopsSoonAfterTheStreamFails) {
+TEST(ThreadedOrderedRowWriter, StopsSoonAfterTheStreamFails) {
     constexpr std::size_t kRows = 100 * kBatch;
     FullBuffer full(1000);
     std::ostream out(&full);
@@ -77,7 +77,7 @@ TEST(OrderedRowWriter, StopsSoonAfterTheStreamFails) {
     EXPECT_LT(made.load(), 10 * kBatch);
 }
 
-TEST(OrderedRowWriter, AnErrorInABatchReachesTheCaller) {
+TEST(ThreadedOrderedRowWriter, AnErrorInABatchReachesTheCaller) {
     std::ostringstream out;
     const auto failing = [](OutputBuffer& text, std::size_t first, std::size_t last) {
         if (first >= 3 * kBatch)
@@ -129,13 +129,13 @@ TEST_P(LargeRowsTest, ArriveWholeAndInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, LargeRowsTest,
+    ThreadedSizes, LargeRowsTest,
     testing::Values(LargeRowsCase{"BatchesLargerThanTheBuffers", appendLongRows, 9 * kBatch + 5},
                     LargeRowsCase{"RowsLargerThanAPartsRoom", appendRowsWithHugeOnes,
                                   3 * kBatch + 7}),
     [](const testing::TestParamInfo<LargeRowsCase>& info) { return std::string(info.param.name); });
 
-TEST(OrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
+TEST(ThreadedOrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
     FullBuffer full(100000);
     std::ostream out(&full);
     OrderedRowWriter(40 * kBatch, appendLongRows).write(out);
@@ -143,7 +143,7 @@ TEST(OrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
 }
 
 // A writer dropped unused, as when the document's other parts fail, ends its threads.
-TEST(OrderedRowWriter, ADroppedWriterStopsItsWorkers) {
+TEST(ThreadedOrderedRowWriter, ADroppedWriterStopsItsWorkers) {
     std::atomic<std::size_t> made{0};
     {
         OrderedRowWriter writer(40 * kBatch,
@@ -188,7 +188,8 @@ TEST_P(StopTest, NothingUnwindsThroughTheRows) {
     EXPECT_LT(made.load(), 40 * kBatch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, StopTest, testing::Values(Stop::StreamFails, Stop::WriterDropped),
+INSTANTIATE_TEST_SUITE_P(ThreadedStops, StopTest,
+                         testing::Values(Stop::StreamFails, Stop::WriterDropped),
                          [](const testing::TestParamInfo<Stop>& info) {
                              return info.param == Stop::StreamFails ? "StreamFails"
                                                                     : "WriterDropped";

@@ -13,7 +13,7 @@ namespace {
 
 using test::modelSet;
 
-TEST(Statistics, WorkedExample) {
+TEST(ThreadedStatistics, WorkedExample) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
     EXPECT_EQ(set.bestIndex(), 2u);
@@ -30,7 +30,7 @@ TEST(Statistics, WorkedExample) {
     EXPECT_EQ(set.model(1).evidenceRatio, 1.0);
 }
 
-TEST(Statistics, TiesKeepTheFirstModelAsTheBest) {
+TEST(ThreadedStatistics, TiesKeepTheFirstModelAsTheBest) {
     ModelSet set = modelSet({10, 8, 8, 9});
     ASSERT_TRUE(computeStatistics(set));
     EXPECT_EQ(set.bestIndex(), 2u);
@@ -40,7 +40,7 @@ TEST(Statistics, TiesKeepTheFirstModelAsTheBest) {
     EXPECT_EQ(set.model(2).evidenceRatio, 1.0);
 }
 
-TEST(Statistics, AllEqualGivesEqualWeights) {
+TEST(ThreadedStatistics, AllEqualGivesEqualWeights) {
     ModelSet set = modelSet({50, 50, 50, 50});
     ASSERT_TRUE(computeStatistics(set));
     EXPECT_EQ(set.bestIndex(), 1u);
@@ -52,7 +52,7 @@ TEST(Statistics, AllEqualGivesEqualWeights) {
     }
 }
 
-TEST(Statistics, NegativeValues) {
+TEST(ThreadedStatistics, NegativeValues) {
     ModelSet set = modelSet({-10, -12});
     ASSERT_TRUE(computeStatistics(set));
     EXPECT_EQ(set.bestIndex(), 2u);
@@ -61,7 +61,7 @@ TEST(Statistics, NegativeValues) {
     EXPECT_EQ(set.model(1).deltaAic, 0.0);
 }
 
-TEST(Statistics, TheSentinelNeverWins) {
+TEST(ThreadedStatistics, TheSentinelNeverWins) {
     ModelSet onlySentinels = modelSet({kAicSentinel, 1e12});
     EXPECT_FALSE(computeStatistics(onlySentinels));
     EXPECT_EQ(onlySentinels.bestIndex(), 0u);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Differences, ThresholdTest,
                              return "Delta" + test::numberName(c.delta);
                          }));
 
-TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
+TEST(ThreadedStatistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
     ModelSet overflow = modelSet({0, 1430});
     ASSERT_TRUE(computeStatistics(overflow));
     EXPECT_GT(overflow.model(1).weight, 0.0);
@@ -118,7 +118,7 @@ TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
     EXPECT_TRUE(std::isfinite(finite.model(1).evidenceRatio));
 }
 
-TEST(Statistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
+TEST(ThreadedStatistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
     const double largest = std::numeric_limits<double>::max() / 2;
     ModelSet set = modelSet({-largest, largest});
     ASSERT_TRUE(computeStatistics(set));
@@ -132,7 +132,7 @@ TEST(Statistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
 namespace ostrel {
 namespace {
 
-TEST(Statistics, NoDifferenceIsANegativeZero) {
+TEST(ThreadedStatistics, NoDifferenceIsANegativeZero) {
     ModelSet set = test::modelSet({0.0, -0.0});
     ASSERT_TRUE(computeStatistics(set));
     for (std::size_t i = 0; i < set.count(); ++i)
