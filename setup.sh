@@ -14,8 +14,9 @@ PROGRAM_PACKAGES=(
 # What the tests add: GoogleTest, GoogleMock and Google Benchmark, git and Python for the
 # checks, the formatter, the fuzzer and sanitizers, a virtual X server and its tools, the
 # accessibility bus and its Python client, the locales the date line is checked in, the Windows
-# cross build with Wine, the package checks, and pdflatex and rsvg-convert for ostrel-report's
-# LaTeX tables and chart.
+# cross build with Wine, the package checks, and pdflatex, pandoc (with the fonts and the PDF
+# reader its PDFs are checked with) and rsvg-convert for ostrel-report's LaTeX and Markdown
+# tables and chart.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev git python3
     clang-format clang libclang-rt-14-dev
@@ -24,6 +25,7 @@ TEST_PACKAGES=(
     mingw-w64 wine wine64 googletest
     desktop-file-utils appstream dpkg-dev groff-base man-db lintian file time libxdamage1
     texlive-latex-base texlive-latex-recommended librsvg2-bin
+    pandoc lmodern texlive-fonts-recommended poppler-utils
 )
 
 as_root() {

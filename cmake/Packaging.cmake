@@ -99,7 +99,17 @@ if(UNIX AND NOT APPLE)
     foreach(source IN LISTS OSTREL_DOC_SOURCES)
         get_filename_component(name ${source} NAME_WLE)
         set(generated ${PROJECT_BINARY_DIR}/generated/${name})
-        configure_file(${source} ${generated} @ONLY)
+        if(name STREQUAL "ostrel-report.1")
+            # Its options and the columns of its tables are written from the tables that
+            # ostrel-report --help lists.
+            configure_file(${source} ${generated}.in @ONLY)
+            add_custom_command(OUTPUT ${generated}
+                COMMAND write_manual_page ${generated}.in ${generated}
+                DEPENDS write_manual_page ${generated}.in
+                VERBATIM)
+        else()
+            configure_file(${source} ${generated} @ONLY)
+        endif()
         # -n leaves the file's name and time out of the archive, so that builds are repeatable.
         add_custom_command(OUTPUT ${generated}.gz
             COMMAND ${OSTREL_GZIP} -9 -n -k -f ${generated}

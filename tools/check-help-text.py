@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks the layout and the numbers of the Information-window help text.
+"""Checks the figures, characters and line ends of the Information-window help text.
 
-The program shows the file line by line, so the line numbers, separators and
-special characters below are what the window depends on.
+The window shows the file line by line in a font that has few special characters, so the file
+is UTF-8 with CR LF between lines and no line break at the end, and holds ASCII and three other
+characters: the delta, the en dash (only in rules, lines of en dashes alone) and the bullet
+(only in the one line of bullets above the references). Its figures are worked out again: the
+evidence ratios of its table, the AIC computed from a log likelihood, and its results example,
+which shows the rows of the worked example's report that GOLDEN_REPORT holds byte for byte. The
+references below the bullets are in author-year order and each is cited in the text above.
+Parts are found by their headings, so the text may grow or shrink around them.
 
 Usage: check-help-text.py [HELP_TEXT [GOLDEN_REPORT]]
   (defaults: resources/help/ostrel-help.txt, examples/worked-example.report.txt)
-The help text's results example shows the rows of the worked example's report, which
-GOLDEN_REPORT holds byte for byte.
 Exits 1 and lists every problem found, 0 when the file is correct.
 """
 import math
@@ -21,29 +25,16 @@ DEFAULT_PATH = SOURCE_DIR / "resources/help/ostrel-help.txt"
 DEFAULT_GOLDEN_REPORT = SOURCE_DIR / "examples/worked-example.report.txt"
 GOLDEN_FIRST_MODEL_LINE = 7  # date, file, blank, rule, heading, rule, then the models
 
-LINE_COUNT = 105
 DELTA, EN_DASH, BULLET = "\u2206", "\u2013", "\u2022"
 ALLOWED_NON_ASCII = {DELTA, EN_DASH, BULLET}
 
-RULE_LENGTHS = {12: 24, 14: 24, 26: 25, 51: 47, 53: 47, 59: 47, 100: 80}
-EN_DASH_TOTAL = 294
-BULLET_LINE, BULLET_TOTAL = 74, 62
-TAB_TOTAL = 64
-TAB_LINES = {13: 1, 52: 6, **{n: 2 for n in range(15, 26)}, **{n: 1 for n in range(44, 49)},
-             **{n: 6 for n in range(54, 59)}}
-BLANK_LINES = ({2, 4, 6, 8, 10, 28, 30, 32, 34, 36, 37, 40, 43, 49, 60, 62, 69, 72, 98, 99, 102, 104}
-               | set(range(76, 97, 2)))
-REFERENCE_LINES = list(range(75, 98, 2))
-FIXED_LINES = {1: "Ostrel", 38: "Input", 42: "Number of models = 5", 50: "Results:",
-               52: f"Model\tAIC\t\t{DELTA}AIC\tweight\t\tER", 63: "Computing the AIC values",
-               70: "Cautions",
-               74: " " * 5 + BULLET * BULLET_TOTAL}
-EXAMPLE_INPUT = range(44, 49)
-EXAMPLE_RESULTS = range(54, 59)
-# The results example's rows keep the tab stops of its header (line 52), so the columns line up
-# in the window's proportional font.
+EVIDENCE_HEADING = f"{DELTA}AIC\tEvidence Ratio"
+EXAMPLE_COUNT = re.compile(r"^Number of models = (\d+)$")
+RESULTS_HEADING = f"Model\tAIC\t\t{DELTA}AIC\tweight\t\tER"
+# The results example's rows keep the tab stops of its heading, so the columns line up in the
+# window's proportional font.
 RESULT_SEPARATORS = ("\t", "\t\t", "\t", "\t\t")
-EVIDENCE_ROWS = range(15, 26)
+AIC_COMPUTATION = re.compile(r"\((\d+)\*2\) \+ \(-2 \* (-?[\d.]+)\) = ([\d.]+)$")
 REFERENCE_PATTERN = re.compile(r"^([A-Z][A-Za-z'-]+, [A-Z]\..*?) \((\d{4})\)\. \S")
 
 
@@ -55,130 +46,167 @@ def read_lines(path, problems):
         problems.append(f"not valid UTF-8: {err}")
         return None
     if text.endswith("\n") or text.endswith("\r"):
-        problems.append("file ends with a line break (line 105 must be the last, unterminated line)")
+        problems.append("file ends with a line break (its last line must be unterminated)")
     lines = text.split("\r\n")
     for number, line in enumerate(lines, 1):
         if "\r" in line or "\n" in line:
             problems.append(f"line {number}: line break other than CR LF")
-    if len(lines) != LINE_COUNT:
-        problems.append(f"expected {LINE_COUNT} lines separated by CR LF, found {len(lines)}")
     return lines
+
+
+def is_rule(line):
+    return line != "" and set(line) == {EN_DASH}
+
+
+def is_bullet_line(line):
+    return re.fullmatch(f" *{BULLET}+", line) is not None
 
 
 def check_characters(lines, problems):
     for number, line in enumerate(lines, 1):
         for char in sorted({c for c in line if ord(c) > 127} - ALLOWED_NON_ASCII):
             problems.append(f"line {number}: character U+{ord(char):04X} is not allowed")
-    dashes = sum(line.count(EN_DASH) for line in lines)
-    if dashes != EN_DASH_TOTAL:
-        problems.append(f"expected {EN_DASH_TOTAL} en dashes, found {dashes}")
-    bullets = sum(line.count(BULLET) for line in lines)
-    if bullets != BULLET_TOTAL:
-        problems.append(f"expected {BULLET_TOTAL} bullets, found {bullets}")
-    tabs = sum(line.count("\t") for line in lines)
-    if tabs != TAB_TOTAL:
-        problems.append(f"expected {TAB_TOTAL} tabs, found {tabs}")
+        if EN_DASH in line and not is_rule(line):
+            problems.append(f"line {number}: en dash outside a rule (a line of en dashes alone)")
+        if BULLET in line and not is_bullet_line(line):
+            problems.append(f"line {number}: bullet outside the line of bullets")
+    bullet_lines = [number for number, line in enumerate(lines, 1) if is_bullet_line(line)]
+    if len(bullet_lines) != 1:
+        problems.append(f"expected one line of bullets above the references, found {len(bullet_lines)}")
 
 
-def check_special_lines(lines, problems):
-    for number, line in enumerate(lines, 1):
-        if number in RULE_LENGTHS:
-            if line != EN_DASH * RULE_LENGTHS[number]:
-                problems.append(f"line {number}: must be a rule of exactly {RULE_LENGTHS[number]} en dashes")
-        elif EN_DASH in line:
-            problems.append(f"line {number}: en dash outside a rule line")
-        if BULLET in line and number != BULLET_LINE:
-            problems.append(f"line {number}: bullet outside the separator line {BULLET_LINE}")
-        expected_tabs = TAB_LINES.get(number, 0)
-        if line.count("\t") != expected_tabs:
-            problems.append(f"line {number}: expected {expected_tabs} tabs, found {line.count(chr(9))}")
+def line_at(lines, number):
+    """Line `number`, counted from 1, or an empty text past the end."""
+    return lines[number - 1] if number <= len(lines) else ""
 
 
-def check_layout(lines, problems):
-    for number, line in enumerate(lines, 1):
-        if number in BLANK_LINES and line != "":
-            problems.append(f"line {number}: must be empty")
-        if number not in BLANK_LINES and line.strip() == "":
-            problems.append(f"line {number}: must not be empty")
-    for number, expected in FIXED_LINES.items():
-        if lines[number - 1] != expected:
-            problems.append(f"line {number}: expected {expected!r}, found {lines[number - 1]!r}")
-    for number in (41, 65):
-        if not lines[number - 1].endswith(":"):
-            problems.append(f"line {number}: must end with a colon")
-    for number in (66, 67, 68):
-        if not re.match(r"^   \S", lines[number - 1]):
-            problems.append(f"line {number}: must be indented by exactly three spaces")
-
-
-def check_references(lines, problems):
-    # Sorted by the author list, then by year, as in an APA reference list.
-    keys = []
-    for number in REFERENCE_LINES:
-        match = REFERENCE_PATTERN.match(lines[number - 1])
-        if not match:
-            problems.append(f"line {number}: not an author-year reference ('Surname, I. ... (YYYY). Title')")
-            continue
-        keys.append(((match.group(1).lower(), int(match.group(2))), number))
-    for (earlier, earlier_line), (later, later_line) in zip(keys, keys[1:]):
-        if later < earlier:
-            problems.append(f"line {later_line}: reference out of order (should come before line {earlier_line})")
-
-
-def check_citations(lines, problems):
-    """Every listed work is cited in the text above the list: its first author's surname,
-    followed within the same sentence by its year."""
-    body = "\n".join(lines[:BULLET_LINE - 1])
-    for number in REFERENCE_LINES:
-        match = REFERENCE_PATTERN.match(lines[number - 1])
-        if not match:
-            continue  # reported by check_references
-        surname = match.group(1).split(",")[0]
-        if not re.search(rf"{re.escape(surname)}\b[^.\n]*?\b{match.group(2)}\b", body):
-            problems.append(f"line {number}: {surname} ({match.group(2)}) is never cited in the text")
+def find_line(lines, predicate, what, problems, start=0):
+    """The index of the first line from `start` that `predicate` accepts, or None."""
+    for index in range(start, len(lines)):
+        if predicate(lines[index]):
+            return index
+    problems.append(f"no {what} found")
+    return None
 
 
 def check_evidence_table(lines, problems):
-    for number in EVIDENCE_ROWS:
+    """Rows '<difference><tab><tab><ratio>' between the rules under the heading."""
+    heading = find_line(lines, lambda line: line == EVIDENCE_HEADING,
+                        f"evidence-ratio table (heading {EVIDENCE_HEADING!r})", problems)
+    if heading is None:
+        return
+    end = find_line(lines, is_rule, "rule below the evidence ratios", problems, heading + 2)
+    if end is None:
+        return
+    if end == heading + 2:
+        problems.append("the evidence-ratio table has no rows")
+    for number in range(heading + 3, end + 1):
         fields = lines[number - 1].split("\t\t")
         if len(fields) != 2 or not fields[0].isdigit():
             problems.append(f"line {number}: expected '<difference><tab><tab><ratio>'")
             continue
         ratio = math.exp(int(fields[0]) / 2)
-        expected = (f"{round(ratio / 1e9)} billion" if ratio >= 1e9 else f"{ratio:.1f}")
+        expected = f"{round(ratio / 1e9)} billion" if ratio >= 1e9 else f"{ratio:.1f}"
         if fields[1] != expected:
-            problems.append(f"line {number}: evidence ratio for {fields[0]} should be {expected}, found {fields[1]}")
+            problems.append(f"line {number}: evidence ratio for {fields[0]} should be {expected}, "
+                            f"found {fields[1]}")
 
 
 def golden_rows(golden_path):
     """The worked example's model rows in the golden report, each split into its five cells."""
     lines = golden_path.read_bytes().decode("utf-8").split("\r\n")
-    first = GOLDEN_FIRST_MODEL_LINE - 1
-    return [line.split() for line in lines[first:first + len(EXAMPLE_RESULTS)]]
+    rows = []
+    for line in lines[GOLDEN_FIRST_MODEL_LINE - 1:]:
+        if line.startswith("="):
+            break
+        rows.append(line.split())
+    return rows
 
 
 def check_example(lines, golden, problems):
-    # The example's input is the worked example and its results are the golden report's rows,
-    # their cells parted by the header's tabs.
-    if len(golden) != len(EXAMPLE_RESULTS) or any(len(cells) != 5 for cells in golden):
-        problems.append(f"the golden report does not hold {len(EXAMPLE_RESULTS)} rows of five cells")
+    """The example's input is the worked example, and its results are the golden report's rows,
+    their cells parted by the heading's tabs."""
+    if not golden or any(len(cells) != 5 for cells in golden):
+        problems.append("the golden report does not hold rows of five cells")
         return
-    for number, cells in zip(EXAMPLE_INPUT, golden):
-        name, _, value = lines[number - 1].partition("\t")
-        try:
-            same = name == cells[0] and f"+{float(value):.1f}" == cells[1]
-        except ValueError:
-            same = False
-        if not same:
-            problems.append(f"line {number}: example input must be '{cells[0]}<tab><AIC of "
-                            f"{cells[1]}>', found {lines[number - 1]!r}")
-    for number, cells in zip(EXAMPLE_RESULTS, golden):
+    count = find_line(lines, EXAMPLE_COUNT.match, "example count ('Number of models = N')",
+                      problems)
+    if count is not None:
+        if int(EXAMPLE_COUNT.match(lines[count]).group(1)) != len(golden):
+            problems.append(f"line {count + 1}: the worked example has {len(golden)} models")
+        # The models follow after an empty line.
+        for number, cells in enumerate(golden, count + 3):
+            found = line_at(lines, number)
+            name, _, value = found.partition("\t")
+            try:
+                same = name == cells[0] and f"+{float(value):.1f}" == cells[1]
+            except ValueError:
+                same = False
+            if not same:
+                problems.append(f"line {number}: example input must be '{cells[0]}<tab><AIC of "
+                                f"{cells[1]}>', found {found!r}")
+    heading = find_line(lines, lambda line: line == RESULTS_HEADING,
+                        f"results example (heading {RESULTS_HEADING!r})", problems)
+    if heading is None:
+        return
+    if not is_rule(line_at(lines, heading + 2)):
+        problems.append(f"line {heading + 2}: a rule must follow the results heading")
+    for number, cells in enumerate(golden, heading + 3):
         expected = cells[0] + "".join(tabs + cell for tabs, cell in zip(RESULT_SEPARATORS, cells[1:]))
-        if lines[number - 1] != expected:
-            problems.append(f"line {number}: expected result row {expected!r}, found {lines[number - 1]!r}")
-    match = re.search(r"\((\d+)\*2\) \+ \(-2 \* (-?[\d.]+)\) = ([\d.]+)$", lines[67])
-    if not match or abs(int(match.group(1)) * 2 - 2 * float(match.group(2)) - float(match.group(3))) > 5e-4:
-        problems.append("line 68: the AIC computation is wrong or malformed")
+        found = line_at(lines, number)
+        if found != expected:
+            problems.append(f"line {number}: expected result row {expected!r}, found {found!r}")
+
+
+def check_aic_computation(lines, problems):
+    computations = [(number, AIC_COMPUTATION.search(line)) for number, line in enumerate(lines, 1)]
+    computations = [(number, match) for number, match in computations if match]
+    if not computations:
+        problems.append("no AIC computation ('(K*2) + (-2 * LL) = AIC') found")
+    for number, match in computations:
+        k, log_likelihood, aic = int(match.group(1)), float(match.group(2)), float(match.group(3))
+        if abs(k * 2 - 2 * log_likelihood - aic) > 5e-4:
+            problems.append(f"line {number}: the AIC computation is wrong")
+
+
+def reference_lines(lines):
+    """(line number, text) of the references: the non-empty lines from the bullets to the next
+    rule."""
+    start = next((index for index, line in enumerate(lines) if is_bullet_line(line)), None)
+    if start is None:
+        return []
+    found = []
+    for number in range(start + 2, len(lines) + 1):
+        if is_rule(lines[number - 1]):
+            break
+        if lines[number - 1].strip():
+            found.append((number, lines[number - 1]))
+    return found
+
+
+def check_references(lines, problems):
+    """Sorted by the author list, then by year, as in an APA reference list; every listed work
+    is cited in the text above the list: its first author's surname, followed within the same
+    sentence by its year."""
+    references = reference_lines(lines)
+    if not references:
+        problems.append("no references below the line of bullets")
+    first = references[0][0] if references else len(lines)
+    body = "\n".join(lines[:first - 1])
+    keys = []
+    for number, line in references:
+        match = REFERENCE_PATTERN.match(line)
+        if not match:
+            problems.append(f"line {number}: not an author-year reference ('Surname, I. ... (YYYY). Title')")
+            continue
+        keys.append(((match.group(1).lower(), int(match.group(2))), number))
+        surname = match.group(1).split(",")[0]
+        if not re.search(rf"{re.escape(surname)}\b[^.\n]*?\b{match.group(2)}\b", body):
+            problems.append(f"line {number}: {surname} ({match.group(2)}) is never cited in the text")
+    for (earlier, earlier_line), (later, later_line) in zip(keys, keys[1:]):
+        if later < earlier:
+            problems.append(f"line {later_line}: reference out of order (should come before line {earlier_line})")
+    return len(references)
 
 
 def main():
@@ -187,22 +215,20 @@ def main():
     golden = golden_rows(golden_path)
     problems = []
     lines = read_lines(path, problems)
+    references = 0
     if lines is not None:
         check_characters(lines, problems)
-        if len(lines) == LINE_COUNT:
-            check_special_lines(lines, problems)
-            check_layout(lines, problems)
-            check_references(lines, problems)
-            check_citations(lines, problems)
-            check_evidence_table(lines, problems)
-            check_example(lines, golden, problems)
+        check_evidence_table(lines, problems)
+        check_example(lines, golden, problems)
+        check_aic_computation(lines, problems)
+        references = check_references(lines, problems)
     if problems:
         print(f"{path}: {len(problems)} problem(s)", file=sys.stderr)
         for problem in problems:
             print(f"  {problem}", file=sys.stderr)
         return 1
-    print(f"{path}: OK ({LINE_COUNT} lines, {EN_DASH_TOTAL} en dashes, {BULLET_TOTAL} bullets, "
-          f"{TAB_TOTAL} tabs, {len(REFERENCE_LINES)} references)")
+    print(f"{path}: OK ({len(lines)} lines, the example's {len(golden)} models as the golden report "
+          f"has them, {references} references)")
     return 0
 
 

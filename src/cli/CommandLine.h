@@ -15,6 +15,7 @@ namespace ostrel {
 struct CommandLine {
     enum class Action { Report, Help, Version };
     enum class Format { Text, Tsv, Csv, Json, Markdown, Latex, Svg };
+    enum class WeightAxis { Full, Fitted };
 
     Action action = Action::Report;
     Format format = Format::Text;
@@ -31,6 +32,11 @@ struct CommandLine {
     std::optional<ColumnChoice> nameColumn;
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
+
+    // The chart's.
+    std::optional<std::string> title; // in place of the weights' name; empty for none
+    std::optional<std::size_t> top;   // bars of their own, from 1 to WeightChart::kMostBars
+    std::optional<WeightAxis> weightAxis;
 
     // The columns to read and the criterion to rank by, as the options give them.
     ColumnLayout columns() const;

@@ -31,6 +31,17 @@ std::string noLowAic(const std::string& name) {
     return messages::kInFile.text({{"file", name}, {"message", sentence}});
 }
 
+// What the command line asks of the chart of a set ranked by `criterion`, read from `file`.
+ChartOptions chartOptions(const CommandLine& line, std::string_view criterion,
+                          std::string_view file) {
+    ChartOptions options{criterion, file};
+    if (line.title)
+        options.title = *line.title;
+    options.top = line.top;
+    options.fittedAxis = line.weightAxis == CommandLine::WeightAxis::Fitted;
+    return options;
+}
+
 } // namespace
 
 int ReportCommand::run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -121,7 +132,7 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
             LatexTable::write(out, set, ranking);
             break;
         case CommandLine::Format::Svg:
-            WeightChart::write(out, set, ranking, {set.criterion().name(), name});
+            WeightChart::write(out, set, ranking, chartOptions(line, set.criterion().name(), name));
             break;
         }
     } catch (const std::bad_alloc&) {

@@ -66,6 +66,23 @@ inline constexpr UserMessage kOutputNotWritten{"the output could not be written"
 inline constexpr UserMessage kOutputNotWrittenBecause{"the output could not be written: {reason}"};
 inline constexpr UserMessage kOutOfMemoryWriting{"Not enough memory to write the output."};
 
+// A parameter averaged over the models: {column} is a column as shown ("b_age" quoted, or its
+// number), {filled} and {empty} the two columns of a pair, {value} the number read.
+inline constexpr UserMessage kHalfEmptyPair{
+    "Line {line}: column {filled} holds a value but column {empty} is empty; give an estimate "
+    "and its standard error together, or leave both empty."};
+inline constexpr UserMessage kEstimateNotFinite{
+    "Line {line}: the estimate in column {column} is not a finite number. Check the data."};
+inline constexpr UserMessage kStandardErrorNotFinite{
+    "Line {line}: the standard error in column {column} is not a finite number. Check the data."};
+inline constexpr UserMessage kNegativeStandardError{
+    "Line {line}: the standard error in column {column} is negative ({value}). Check the data."};
+inline constexpr UserMessage kHeldByNoModel{
+    "No model holds the parameter of column {column}: the column is empty on every line."};
+inline constexpr UserMessage kHeldByNoWeight{
+    "Every model that holds the parameter of column {column} has a weight of 0, so the "
+    "parameter has no average over them."};
+
 // Any message above about a named file.
 inline constexpr UserMessage kInFile{"{file}: {message}"};
 

@@ -121,6 +121,23 @@ std::string_view Utf8Text::leading(std::string_view text, std::size_t count) {
     return text.substr(0, pos);
 }
 
+std::string_view Utf8Text::trailing(std::string_view text, std::size_t count) {
+    std::size_t pos = text.size();
+    for (std::size_t seen = 0; pos > 0 && seen < count;) {
+        --pos;
+        if (!isContinuation(static_cast<unsigned char>(text[pos])))
+            ++seen;
+    }
+    return text.substr(pos);
+}
+
+Utf8Text::CodePoint Utf8Text::codePointAt(std::string_view bytes, std::size_t pos) {
+    const std::size_t length = sequenceLength(bytes, pos);
+    if (length == 0)
+        return {0xFFFD, 1};
+    return {decode(bytes.substr(pos, length)), length};
+}
+
 std::string_view Utf8Text::leadingBytes(std::string_view text, std::size_t bytes) {
     if (text.size() <= bytes)
         return text;

@@ -22,6 +22,17 @@ public:
     // The first `count` code points of valid UTF-8 text, never splitting a character.
     static std::string_view leading(std::string_view text, std::size_t count);
 
+    // The last `count` code points of valid UTF-8 text, never splitting a character.
+    static std::string_view trailing(std::string_view text, std::size_t count);
+
+    // The code point at byte `pos` of `bytes` and the bytes it takes; a byte that does not
+    // start a well-formed sequence is U+FFFD, one byte long.
+    struct CodePoint {
+        char32_t value;
+        std::size_t bytes;
+    };
+    static CodePoint codePointAt(std::string_view bytes, std::size_t pos);
+
     // The longest start of valid UTF-8 text of at most `bytes` bytes, never splitting a
     // character.
     static std::string_view leadingBytes(std::string_view text, std::size_t bytes);

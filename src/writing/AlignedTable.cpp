@@ -18,6 +18,13 @@ OutputBuffer& cellBuffer() {
     return cell;
 }
 
+void appendHeading(OutputBuffer& out, const CellStyle& style, std::string_view heading) {
+    if (style.appendHeading != nullptr)
+        style.appendHeading(out, heading);
+    else
+        style.appendText(out, heading);
+}
+
 } // namespace
 
 AlignedTable::AlignedTable(const ModelSet& set, const Ranking& ranking, const CellStyle& style,
@@ -27,7 +34,7 @@ AlignedTable::AlignedTable(const ModelSet& set, const Ranking& ranking, const Ce
       widths_(columns_.size(), frame.narrowest) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         OutputBuffer& cell = cellBuffer();
-        style_.appendText(cell, columns_[c].heading);
+        appendHeading(cell, style_, columns_[c].heading);
         widths_[c] = std::max(widths_[c], Utf8Text::length(cell.text()));
     }
     constexpr std::size_t kGatherRows = 256;
@@ -60,7 +67,7 @@ void AlignedTable::appendPadded(OutputBuffer& out, std::size_t column,
 void AlignedTable::appendHeadings(OutputBuffer& out) const {
     appendLine(out, [this](OutputBuffer& line, std::size_t c) {
         OutputBuffer& cell = cellBuffer();
-        style_.appendText(cell, columns_[c].heading);
+        appendHeading(cell, style_, columns_[c].heading);
         appendPadded(line, c, cell.text());
     });
 }

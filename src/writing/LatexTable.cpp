@@ -3,37 +3,13 @@
 
 #include "AlignedTable.h"
 #include "EscapedText.h"
+#include "LatexText.h"
 #include "OutputBuffer.h"
 
 #include <array>
 
 namespace ostrel {
 namespace {
-
-// LaTeX's special characters, and "<", ">" and "|", which the default font encoding sets as
-// other glyphs. "[" and "*" at the start of a row would be taken as arguments of the \\ or the
-// rule before it, so they and "]" are braced. The Greek capital delta and the increment sign
-// (the report's "∆") are not in pdflatex's default fonts: both become the mathematical \Delta.
-constexpr std::array<EscapedText::Replacement, 18> kLatexText{{
-    {"\\", "\\textbackslash{}"},
-    {"#", "\\#"},
-    {"$", "\\$"},
-    {"%", "\\%"},
-    {"&", "\\&"},
-    {"_", "\\_"},
-    {"{", "\\{"},
-    {"}", "\\}"},
-    {"~", "\\textasciitilde{}"},
-    {"^", "\\textasciicircum{}"},
-    {"<", "\\textless{}"},
-    {">", "\\textgreater{}"},
-    {"|", "\\textbar{}"},
-    {"[", "{[}"},
-    {"]", "{]}"},
-    {"*", "{*}"},
-    {"\u2206", "$\\Delta$"},
-    {"\u0394", "$\\Delta$"},
-}};
 
 // In a figure the signs are mathematical: a minus rather than a hyphen, and "<" and ">" as
 // relations.
@@ -43,19 +19,16 @@ constexpr std::array<EscapedText::Replacement, 3> kLatexFigure{{
     {">", "$>$"},
 }};
 
-void appendLatexText(OutputBuffer& out, std::string_view text) {
-    EscapedText::append(out, text, kLatexText);
-}
-
 void appendLatexFigure(OutputBuffer& out, std::string_view figure) {
     EscapedText::append(out, figure, kLatexFigure);
 }
 
+constexpr CellStyle kCellStyle{LatexText::append, "", appendLatexFigure};
+
 } // namespace
 
 void LatexTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    static constexpr CellStyle kStyle{appendLatexText, "", appendLatexFigure};
-    const AlignedTable table(set, ranking, kStyle, {"", " & ", " \\\\\n"});
+    const AlignedTable table(set, ranking, kCellStyle, {"", " & ", " \\\\\n"});
     OutputBuffer head;
     head.append("\\begin{tabular}{");
     for (const ShownColumn& column : table.columns())
@@ -68,6 +41,10 @@ void LatexTable::write(std::ostream& out, const ModelSet& set, const Ranking& ra
     out << head.text();
     rows.write(out);
     out << "\\bottomrule\n\\end{tabular}\n";
+}
+
+const CellStyle& LatexTable::cellStyle() {
+    return kCellStyle;
 }
 
 } // namespace ostrel

@@ -39,6 +39,24 @@ void appendMarkdownText(OutputBuffer& out, std::string_view text) {
     EscapedText::append(out, text, kMarkdownText);
 }
 
+// A heading that starts with the report's "∆" is written as TeX between dollars, which GitHub
+// and pandoc show as mathematics, and pandoc hands on to pdflatex, whose fonts lack the sign.
+// The whole heading goes inside: GitHub takes a dollar followed by a letter or digit for a
+// plain one. The rest of such a heading is the criterion's name or label, of letters, digits and
+// underscores.
+constexpr std::string_view kDelta = "\u2206";
+constexpr std::array<EscapedText::Replacement, 1> kMathName{{{"_", "\\_"}}};
+
+void appendMarkdownHeading(OutputBuffer& out, std::string_view heading) {
+    if (!heading.starts_with(kDelta)) {
+        appendMarkdownText(out, heading);
+        return;
+    }
+    out.append("$\\Delta\\mathrm{");
+    EscapedText::append(out, heading.substr(kDelta.size()), kMathName);
+    out.append("}$");
+}
+
 // The figures' "<" and ">" open no markup in a table cell: they stay as the report writes them.
 void appendMarkdownFigure(OutputBuffer& out, std::string_view figure) {
     out.append(figure);
@@ -55,11 +73,12 @@ void appendDelimiter(OutputBuffer& out, const AlignedTable& table, std::size_t c
         out.append(':');
 }
 
+constexpr CellStyle kCellStyle{appendMarkdownText, "", appendMarkdownFigure, appendMarkdownHeading};
+
 } // namespace
 
 void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    static constexpr CellStyle kStyle{appendMarkdownText, "", appendMarkdownFigure};
-    const AlignedTable table(set, ranking, kStyle, {"| ", " | ", " |\n", kNarrowestDelimiter});
+    const AlignedTable table(set, ranking, kCellStyle, {"| ", " | ", " |\n", kNarrowestDelimiter});
     OutputBuffer head;
     table.appendHeadings(head);
     table.appendLine(head, [&table](OutputBuffer& line, std::size_t column) {
@@ -69,6 +88,10 @@ void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Ranking&
     // Nothing goes out before the writer has what it needs.
     out << head.text();
     rows.write(out);
+}
+
+const CellStyle& MarkdownTable::cellStyle() {
+    return kCellStyle;
 }
 
 } // namespace ostrel

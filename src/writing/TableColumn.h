@@ -22,6 +22,8 @@ struct CellStyle {
     // Set in the tables for people to read: numbers are written in the report's forms instead,
     // true and false as yes and no, and each figure passes through this on its way out.
     void (*appendFigure)(OutputBuffer& out, std::string_view figure) = nullptr;
+    // How a heading of the tables for people is written, where it differs from a name.
+    void (*appendHeading)(OutputBuffer& out, std::string_view heading) = nullptr;
 };
 
 struct ShownColumn;

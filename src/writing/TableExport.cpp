@@ -51,6 +51,10 @@ void appendJsonText(OutputBuffer& out, std::string_view text) {
     out.append('"');
 }
 
+constexpr CellStyle kTsvStyle{appendTsvText, "inf"};
+constexpr CellStyle kCsvStyle{appendCsvText, "inf"};
+constexpr CellStyle kJsonStyle{appendJsonText, "null"};
+
 struct DelimitedForm {
     char separator;
     std::string_view lineEnd;
@@ -79,7 +83,6 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
 }
 
 void writeJson(std::ostream& out, const ModelSet& set, const Ranking& ranking) {
-    static constexpr CellStyle kJsonStyle{appendJsonText, "null"};
     const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, set.criterion());
     OrderedRowWriter rows(set, ranking,
                           [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
@@ -103,15 +106,27 @@ void TableExport::write(std::ostream& out, Format format, const ModelSet& set,
                         const Ranking& ranking) {
     switch (format) {
     case Format::Tsv:
-        writeDelimited(out, {'\t', "\n", {appendTsvText, "inf"}}, set, ranking);
+        writeDelimited(out, {'\t', "\n", kTsvStyle}, set, ranking);
         break;
     case Format::Csv:
-        writeDelimited(out, {',', "\r\n", {appendCsvText, "inf"}}, set, ranking);
+        writeDelimited(out, {',', "\r\n", kCsvStyle}, set, ranking);
         break;
     case Format::Json:
         writeJson(out, set, ranking);
         break;
     }
+}
+
+const CellStyle& TableExport::cellStyle(Format format) {
+    switch (format) {
+    case Format::Tsv:
+        return kTsvStyle;
+    case Format::Csv:
+        return kCsvStyle;
+    case Format::Json:
+        break;
+    }
+    return kJsonStyle;
 }
 
 } // namespace ostrel

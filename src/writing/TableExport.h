@@ -8,6 +8,8 @@
 
 namespace ostrel {
 
+struct CellStyle;
+
 // Machine-readable forms of a computed ModelSet for scripts, with the columns of TableColumn:
 // numbers in shortest round-trip form, rows in the order of a Ranking. Rows are written as they
 // are made, so the output is never held whole.
@@ -21,6 +23,9 @@ public:
 
     static void write(std::ostream& out, Format format, const ModelSet& set,
                       const Ranking& ranking = {});
+    // How the format quotes a name and writes an infinite number, for other tables in the same
+    // format.
+    static const CellStyle& cellStyle(Format format);
 };
 
 } // namespace ostrel

@@ -159,6 +159,66 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, ChartOptions) {
+    struct Case {
+        Args args;
+        std::optional<std::string> title;
+        std::optional<std::size_t> top;
+        std::optional<CommandLine::WeightAxis> axis;
+    };
+    const Case cases[] = {
+        {{"-f", "svg", "m.txt"}, std::nullopt, std::nullopt, std::nullopt},
+        {{"-f", "svg", "--title", "Support for the models", "m.txt"},
+         "Support for the models",
+         std::nullopt,
+         std::nullopt},
+        {{"-f", "svg", "--title=", "m.txt"}, "", std::nullopt, std::nullopt},
+        {{"-f", "svg", "--top", "1", "m.txt"}, std::nullopt, 1, std::nullopt},
+        {{"--top=99", "-f", "svg", "m.txt"}, std::nullopt, 99, std::nullopt},
+        {{"-f", "svg", "--weight-axis", "fit", "m.txt"},
+         std::nullopt,
+         std::nullopt,
+         CommandLine::WeightAxis::Fitted},
+        {{"-f", "svg", "--weight-axis=full", "--top", "10", "--title", "T", "m.txt"},
+         "T",
+         10,
+         CommandLine::WeightAxis::Full},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto line = CommandLine::parse(c.args, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(line->title, c.title) << testing::PrintToString(c.args);
+        EXPECT_EQ(line->top, c.top) << testing::PrintToString(c.args);
+        EXPECT_EQ(line->weightAxis, c.axis) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLine, ChartUsageErrorsSayWhatIsWrong) {
+    const std::string top = "--top takes a whole number of models from 1 to 99, not ";
+    const struct {
+        Args args;
+        std::string error;
+    } cases[] = {
+        {{"-f", "svg", "--top", "0", "m.txt"}, top + "\"0\""},
+        {{"-f", "svg", "--top", "100", "m.txt"}, top + "\"100\""},
+        {{"-f", "svg", "--top", "ten", "m.txt"}, top + "\"ten\""},
+        {{"-f", "svg", "--top", "5.5", "m.txt"}, top + "\"5.5\""},
+        {{"-f", "svg", "--weight-axis", "log", "m.txt"},
+         "unknown weight axis \"log\" (use full or fit)"},
+        {{"-f", "svg", "m.txt", "--title"}, "option --title needs a value"},
+        {{"--title", "T", "m.txt"}, "--title is used only by the chart, -f svg"},
+        {{"-f", "latex", "--top", "3", "m.txt"}, "--top is used only by the chart, -f svg"},
+        {{"-f", "markdown", "--weight-axis", "full", "m.txt"},
+         "--weight-axis is used only by the chart, -f svg"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(CommandLine, CriterionAndColumns) {
     std::string error;
     const auto line = CommandLine::parse({"--criterion", "qaicc", "--sample-size=120", "--c-hat",

@@ -132,11 +132,11 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         std::string start;
     };
     const Case cases[] = {
-        {"-f markdown", "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER |\n"
-                        "| :---- | -----: | ---: | -----: | -----: | -------: |\n"
-                        "| A1    | +204.0 |  2.0 | 0.2242 |   2.72 |   0.4343 |\n"},
-        {"--sort -f markdown", "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER | rank "
-                               "| cumulative weight | relative likelihood |\n"},
+        {"-f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER |\n"
+                        "| :---- | -----: | -------------------: | -----: | -----: | -------: |\n"
+                        "| A1    | +204.0 |                  2.0 | 0.2242 |   2.72 |   0.4343 |\n"},
+        {"--sort -f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | "
+                               "log10 ER | rank | cumulative weight | relative likelihood |\n"},
         {"--confidence 0.9 --format=latex",
          "\\begin{tabular}{lrrrrrrrlr}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight &     "
          "ER & log10 ER & rank & cumulative weight & in confidence set & relative likelihood "
@@ -150,8 +150,8 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         EXPECT_TRUE(result.out.starts_with(c.start)) << c.arguments << ":\n" << result.out;
     }
     const std::string svg = run("-f svg " + example()).out;
-    EXPECT_NE(svg.find("<title>Akaike weights by AIC: worked-example.txt</title>"),
-              std::string::npos);
+    EXPECT_NE(svg.find("<title>Akaike weights</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">worked-example.txt: 5 models, best first</text>"), std::string::npos);
     EXPECT_LT(svg.find(">A2</text>"), svg.find(">A1</text>"));
 }
 
@@ -161,16 +161,34 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
     const std::string options = "--criterion aicc --sample-size 20 ";
     const CommandResult markdown = run(options + "-f markdown " + example("worked-example-k.txt"));
     ASSERT_EQ(markdown.status, 0) << markdown.err;
-    EXPECT_TRUE(markdown.out.starts_with(
-        "| Model |    AIC |   K |      AICc |  \u2206AICc | weight |     ER | log10 ER |\n"
-        "| :---- | -----: | --: | --------: | -----: | -----: | -----: | -------: |\n"
-        "| A1    | +204.0 |   2 | +204.7059 |    0.0 | 0.6465 |    1.0 |      0.0 |\n"))
+    EXPECT_TRUE(markdown.out.starts_with("| Model |    AIC |   K |      AICc | "
+                                         "$\\Delta\\mathrm{AICc}$ | weight |     ER | log10 ER |\n"
+                                         "| :---- | -----: | --: | --------: | "
+                                         "--------------------: | -----: | -----: | -------: |\n"
+                                         "| A1    | +204.0 |   2 | +204.7059 |                   "
+                                         "0.0 | 0.6465 |    1.0 |      0.0 |\n"))
         << markdown.out;
     const CommandResult chart = run(options + "-f svg " + example("worked-example-k.txt"));
     ASSERT_EQ(chart.status, 0) << chart.err;
-    EXPECT_NE(chart.out.find("<title>Akaike weights by AICc: worked-example-k.txt</title>"),
+    EXPECT_NE(chart.out.find("<title>AICc weights</title>"), std::string::npos);
+    EXPECT_NE(chart.out.find(">worked-example-k.txt: 5 models, best first</text>"),
               std::string::npos);
     EXPECT_LT(chart.out.find(">A1</text>"), chart.out.find(">A2</text>"));
+}
+
+// The chart's own options reach it; the tables refuse them.
+TEST_F(ReportCommandEndToEnd, ChartOptionsReachTheChart) {
+    const CommandResult chart =
+        run("--top 2 --title 'Two of five' --weight-axis fit -f svg " + example());
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_NE(chart.out.find("<title>Two of five</title>"), std::string::npos);
+    EXPECT_NE(chart.out.find(">3 models more</text>"), std::string::npos);
+    EXPECT_NE(chart.out.find(">Akaike weight (axis ends at 0.8, not at 1)</text>"),
+              std::string::npos);
+    const CommandResult table = run("--top 2 -f tsv " + example());
+    EXPECT_EQ(table.status, 2);
+    EXPECT_TRUE(table.out.empty());
+    EXPECT_NE(table.err.find("--top is used only by the chart, -f svg"), std::string::npos);
 }
 
 TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {

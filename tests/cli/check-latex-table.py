@@ -4,7 +4,13 @@
 booktabs: the worked example with its confidence set, special characters in names and 99
 models. A character the fonts lack is an error here, not a warning in the log.
 
-Usage: check-latex-table.py OSTREL_REPORT EXAMPLES_DIR
+Then every character of Unicode's first plane, some beyond it and an invalid byte, 64 a name,
+in a document in the T1 encoding with Latin Modern, as pandoc's and most journals' documents
+are: the table must typeset, hold none of the characters LaTeX cannot set as they are, and show
+each of those as its code point.
+
+Usage: check-latex-table.py OSTREL_REPORT EXAMPLES_DIR [PDF_FOLDER]
+The PDFs are kept in PDF_FOLDER when it is given, for a person to look at.
 """
 import subprocess
 import sys
@@ -15,40 +21,105 @@ sys.path.insert(0, str(Path(__file__).parent))
 from model_files import model_files  # noqa: E402
 
 DOCUMENT = r"""\documentclass{article}
+%s
 \usepackage{booktabs}
 \tracinglostchars=3
 \begin{document}
 \input{table.tex}
 \end{document}
 """
+T1_FONTS = r"\usepackage[T1]{fontenc}\usepackage{lmodern}"
+# A page as large as PDF allows, so that the whole table of every character is on it and its
+# text can be read back.
+LARGE_PAGE = r"""\setlength{\paperwidth}{5000pt}\setlength{\paperheight}{14000pt}
+\setlength{\pdfpagewidth}{\paperwidth}\setlength{\pdfpageheight}{\paperheight}
+\setlength{\textwidth}{4800pt}\setlength{\textheight}{13800pt}
+\setlength{\oddsidemargin}{0pt}\setlength{\topmargin}{0pt}"""
+
+# Characters no font of such a document has, or that would act instead of showing: the control
+# characters (a tab is a blank, and line ends end the line), the line and paragraph separators,
+# the marks and overrides of direction, the replacement character, and a few scripts and
+# symbols beyond the T1 encoding.
+UNSETTABLE = ([c for c in range(0x20) if c not in (0x09, 0x0A, 0x0D)] + list(range(0x7F, 0xA0)) +
+              [0x2028, 0x2029, 0x061C, 0x200E, 0x200F] + list(range(0x202A, 0x202F)) +
+              list(range(0x2066, 0x206A)) +
+              [0xFFFD, 0x0301, 0x0416, 0x05D0, 0x4E2D, 0x2603, 0x1F600, 0x1D400, 0x10FFFF])
+INVALID_BYTE = b"\xff"
+
+
+def every_character(path: Path) -> Path:
+    """A file with a header and quoted names holding, 64 a name, every code point of the first
+    plane but the surrogates and line ends, the characters above, and an invalid byte."""
+    points = [c for c in range(0x20, 0x10000) if not 0xD800 <= c <= 0xDFFF]
+    points += [c for c in UNSETTABLE if c not in points]
+    names = ["".join(chr(c) for c in points[i:i + 64]) for i in range(0, len(points), 64)]
+    lines = [b"model\taic\n"]
+    for i, name in enumerate(names):
+        quoted = name.replace('"', '""').encode("utf-8")
+        lines.append(b'"' + quoted + b'"\t' + str(100 + i).encode() + b"\n")
+    lines.append(b'"bad' + INVALID_BYTE + b'byte"\t99\n')
+    path.write_bytes(b"".join(lines))
+    return path
+
+
+def unsettable_problems(table: bytes, text: str) -> list:
+    """Each unsettable character must be out of the LaTeX and in the PDF as its code point."""
+    problems = []
+    source = table.decode("utf-8")
+    for c in UNSETTABLE:
+        code = f"U+{c:04X}"
+        if chr(c) in source:
+            problems.append(f"{code} passed into the LaTeX as it is")
+        if code not in text:
+            problems.append(f"{code} not shown in the PDF")
+    if INVALID_BYTE in table:
+        problems.append("an invalid byte passed into the LaTeX")
+    return problems
 
 
 def main() -> int:
     binary, examples = sys.argv[1], Path(sys.argv[2])
+    keep = Path(sys.argv[3]) if len(sys.argv) > 3 else None
     failures = 0
     with tempfile.TemporaryDirectory() as scratch:
         folder = Path(scratch)
         files = model_files(folder, examples)
-        for label, arguments in [("worked example", ["--confidence", "0.9"]),
-                                 ("special names", ["--sort"]), ("99 models", [])]:
-            table = subprocess.run([binary, "-f", "latex", *arguments, str(files[label])],
-                                   capture_output=True, check=False)
+        cases = [("worked example", ["--confidence", "0.9", str(files["worked example"])], ""),
+                 ("special names", ["--sort", str(files["special names"])], ""),
+                 ("99 models", [str(files["99 models"])], ""),
+                 ("every character",
+                  ["--header", str(every_character(folder / "every.tsv"))], T1_FONTS + LARGE_PAGE)]
+        for label, arguments, fonts in cases:
+            table = subprocess.run([binary, "-f", "latex", *arguments], capture_output=True,
+                                   check=False)
             if table.returncode != 0 or not table.stdout.startswith(b"\\begin{tabular}"):
                 print(f"{label}: ostrel-report failed: {table.stderr.decode()}")
                 failures += 1
                 continue
             (folder / "table.tex").write_bytes(table.stdout)
-            (folder / "paper.tex").write_text(DOCUMENT)
+            (folder / "paper.tex").write_text(DOCUMENT % fonts)
             typeset = subprocess.run(
                 ["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "paper.tex"],
-                cwd=folder, capture_output=True, text=True, errors="replace", timeout=120,
+                cwd=folder, capture_output=True, text=True, errors="replace", timeout=300,
                 check=False)
-            if typeset.returncode != 0 or not (folder / "paper.pdf").exists():
+            pdf = folder / "paper.pdf"
+            if typeset.returncode != 0 or not pdf.exists():
                 print(f"{label}: pdflatex failed:\n{typeset.stdout[-3000:]}")
                 failures += 1
-            else:
+                continue
+            problems = []
+            if fonts:
+                text = subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True,
+                                      check=True, timeout=120).stdout.decode()
+                problems = unsettable_problems(table.stdout, text)
+            for problem in problems:
+                print(f"{label}: {problem}")
+            failures += len(problems)
+            if not problems:
                 print(f"{label}: typeset")
-            (folder / "paper.pdf").unlink(missing_ok=True)
+            if keep:
+                pdf.replace(keep / f"{label.replace(' ', '-')}.pdf")
+            pdf.unlink(missing_ok=True)
     return 1 if failures else 0
 
 

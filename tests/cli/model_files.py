@@ -31,11 +31,26 @@ def model_files(folder: Path, examples: Path) -> dict:
     }
 
 
+def formula_models(path: Path, count: int) -> Path:
+    """`count` models (at most 255) named by R formulas of one response and up to eight
+    predictors, long and alike at both ends, each with its AIC and K."""
+    predictors = ["elevation", "forest_cover", "slope", "aspect", "distance_to_road",
+                  "I(elevation^2)", "canopy_height", "soil_moisture"]
+    formulas = [[p for bit, p in enumerate(predictors) if mask >> bit & 1]
+                for mask in range(1, 2 ** len(predictors))]
+    spread = random.Random(26)
+    spread.shuffle(formulas)
+    lines = [f"abundance ~ {' + '.join(terms)}\t{1000 + spread.uniform(0, 8):.3f}\t"
+             f"{len(terms) + 1}\n" for terms in formulas[:count]]
+    path.write_text("".join(lines), encoding="utf-8")
+    return path
+
+
 def read_models(path: Path):
-    """(name, AIC) pairs of a file of these, as the reader takes them."""
+    """(name, AIC) pairs of a file of these, as the reader takes them; a K after them is left."""
     models = []
     for line in path.read_text(encoding="utf-8").splitlines():
-        name, aic = line.split("\t")
+        name, aic = line.split("\t")[:2]
         models.append((name, float(aic)))
     return models
 

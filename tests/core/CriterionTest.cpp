@@ -4,6 +4,7 @@
 #include "CaseName.h"
 #include "Ranking.h"
 #include "Statistics.h"
+#include "UnitsInLastPlace.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace ostrel {
 namespace {
 
 using Kind = Criterion::Kind;
+using test::ulpsFrom;
 
 struct ModelCase {
     double aic;
@@ -34,17 +36,6 @@ struct SetCase {
     double valueUlps;
     double deltaUlps;
 };
-
-// The distance of `actual` from the double nearest `exact`, in units in that double's last
-// place; a difference of exactly 0 must be met exactly.
-double ulpsFrom(double actual, const char* exact) {
-    const double nearest = std::strtod(exact, nullptr);
-    if (nearest == 0.0)
-        return actual == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
-    const double ulp = std::nextafter(std::fabs(nearest), std::numeric_limits<double>::infinity()) -
-                       std::fabs(nearest);
-    return std::fabs(actual - nearest) / ulp;
-}
 
 ModelSet withK(const std::vector<ModelCase>& models) {
     ModelSet set;

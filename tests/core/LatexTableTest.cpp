@@ -80,7 +80,7 @@ TEST(LatexTable, SpecialCharactersInNamesAreEscaped) {
         {"x&y", "x\\&y"},
         {"m_1", "m\\_1"},
         {"{a}", "\\{a\\}"},
-        {"y~x", "y\\textasciitilde{}x"},
+        {"y ~ x1 + x2", "y $\\sim$ x1 + x2"},
         {"x^2", "x\\textasciicircum{}2"},
         {"<a|b>", "\\textless{}a\\textbar{}b\\textgreater{}"},
         {"\u2206AIC", "$\\Delta$AIC"},
@@ -89,6 +89,25 @@ TEST(LatexTable, SpecialCharactersInNamesAreEscaped) {
         {"t\tab", "t ab"},
         {"[l](u)", "{[}l{]}(u)"},
         {"*b*", "{*}b{*}"},
+        // What the T1 encoding sets passes as it is.
+        {"\u00f0\u0142\u20ac\u201e\u00b5\u2013", "\u00f0\u0142\u20ac\u201e\u00b5\u2013"},
+        // Greek letters and the signs of formulas as mathematics.
+        {"\u03b2\u03c3\u03a9", "$\\beta$$\\sigma$$\\Omega$"},
+        {"a\u2212b\u2264c\u2265d\u223ce", "a$-$b$\\leq$c$\\geq$d$\\sim$e"},
+        // Every other character as its code point: controls, separators, direction marks, the
+        // replacement character an invalid byte became, characters beyond T1.
+        {"a\x01"
+         "b",
+         "a\\textlangle{}U+0001\\textrangle{}b"},
+        {"del\x7f", "del\\textlangle{}U+007F\\textrangle{}"},
+        {"c1\u0085", "c1\\textlangle{}U+0085\\textrangle{}"},
+        {"l\u2028p\u2029",
+         "l\\textlangle{}U+2028\\textrangle{}p\\textlangle{}U+2029\\textrangle{}"},
+        {"\u202egnp", "\\textlangle{}U+202E\\textrangle{}gnp"},
+        {"bad\ufffd", "bad\\textlangle{}U+FFFD\\textrangle{}"},
+        {"\u0416\U0001F600",
+         "\\textlangle{}U+0416\\textrangle{}\\textlangle{}U+1F600\\textrangle{}"},
+        {"e\u0301", "e\\textlangle{}U+0301\\textrangle{}"},
     };
     for (const Case& c : cases) {
         ModelSet set = test::namedModelSet({{c.name, 1}, {"M2", 2}});

@@ -55,13 +55,14 @@ std::vector<std::string> cellsOf(const std::string& row) {
 TEST(MarkdownTable, WorkedExampleInTheReportsForms) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
-    EXPECT_EQ(markdown(set), "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER |\n"
-                             "| :---- | -----: | ---: | -----: | -----: | -------: |\n"
-                             "| A1    | +204.0 |  2.0 | 0.2242 |   2.72 |   0.4343 |\n"
-                             "| A2    | +202.0 |  0.0 | 0.6094 |    1.0 |      0.0 |\n"
-                             "| B1    | +206.0 |  4.0 | 0.0825 |   7.39 |   0.8686 |\n"
-                             "| B2    | +206.0 |  4.0 | 0.0825 |   7.39 |   0.8686 |\n"
-                             "| C1    | +214.0 | 12.0 | 0.0015 | 403.43 |   2.6058 |\n");
+    EXPECT_EQ(markdown(set),
+              "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER |\n"
+              "| :---- | -----: | -------------------: | -----: | -----: | -------: |\n"
+              "| A1    | +204.0 |                  2.0 | 0.2242 |   2.72 |   0.4343 |\n"
+              "| A2    | +202.0 |                  0.0 | 0.6094 |    1.0 |      0.0 |\n"
+              "| B1    | +206.0 |                  4.0 | 0.0825 |   7.39 |   0.8686 |\n"
+              "| B2    | +206.0 |                  4.0 | 0.0825 |   7.39 |   0.8686 |\n"
+              "| C1    | +214.0 |                 12.0 | 0.0015 | 403.43 |   2.6058 |\n");
 }
 
 TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
@@ -69,16 +70,16 @@ TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
     ASSERT_TRUE(computeStatistics(set));
     const std::vector<std::string> lines = linesOf(markdown(set, Ranking::byAic(set, 0.9)));
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "| Model |    AIC | \u2206AIC | weight |     ER | log10 ER | rank | "
-                        "cumulative weight | in confidence set | relative likelihood |");
-    EXPECT_EQ(lines[1], "| :---- | -----: | ---: | -----: | -----: | -------: | ---: | "
-                        "----------------: | :---------------- | ------------------: |");
-    EXPECT_EQ(lines[2], "| A2    | +202.0 |  0.0 | 0.6094 |    1.0 |      0.0 |    1 | "
-                        "           0.6094 | yes               |                 1.0 |");
-    EXPECT_EQ(lines[4], "| B1    | +206.0 |  4.0 | 0.0825 |   7.39 |   0.8686 |    3 | "
-                        "            0.916 | yes               |              0.1353 |");
-    EXPECT_EQ(lines[6], "| C1    | +214.0 | 12.0 | 0.0015 | 403.43 |   2.6058 |    5 | "
-                        "              1.0 | no                |              0.0025 |");
+    EXPECT_EQ(lines[0], "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER | "
+                        "rank | cumulative weight | in confidence set | relative likelihood |");
+    EXPECT_EQ(lines[1], "| :---- | -----: | -------------------: | -----: | -----: | -------: | "
+                        "---: | ----------------: | :---------------- | ------------------: |");
+    EXPECT_EQ(lines[2], "| A2    | +202.0 |                  0.0 | 0.6094 |    1.0 |      0.0 | "
+                        "   1 |            0.6094 | yes               |                 1.0 |");
+    EXPECT_EQ(lines[4], "| B1    | +206.0 |                  4.0 | 0.0825 |   7.39 |   0.8686 | "
+                        "   3 |             0.916 | yes               |              0.1353 |");
+    EXPECT_EQ(lines[6], "| C1    | +214.0 |                 12.0 | 0.0015 | 403.43 |   2.6058 | "
+                        "   5 |               1.0 | no                |              0.0025 |");
 }
 
 TEST(MarkdownTable, ThresholdFormsAndSigns) {
@@ -86,10 +87,12 @@ TEST(MarkdownTable, ThresholdFormsAndSigns) {
     ASSERT_TRUE(computeStatistics(set));
     const std::vector<std::string> lines = linesOf(markdown(set));
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(cellsOf(lines[2]),
-              (std::vector<std::string>{"M1   ", " -3.5", " 0.0", "   1.0", "   1.0", "     0.0"}));
-    EXPECT_EQ(cellsOf(lines[3]),
-              (std::vector<std::string>{"M2   ", "+20.0", "23.5", "<.0001", ">99999", "   5.103"}));
+    // The difference's column is as wide as its heading, $\Delta\mathrm{AIC}$.
+    const std::string pad(16, ' ');
+    EXPECT_EQ(cellsOf(lines[2]), (std::vector<std::string>{"M1   ", " -3.5", pad + " 0.0", "   1.0",
+                                                           "   1.0", "     0.0"}));
+    EXPECT_EQ(cellsOf(lines[3]), (std::vector<std::string>{"M2   ", "+20.0", pad + "23.5", "<.0001",
+                                                           ">99999", "   5.103"}));
 }
 
 // Names that would break the row or start markup come through whole, cell for cell.
@@ -158,13 +161,20 @@ TEST(MarkdownTable, CriterionNamesTheHeadings) {
         set.add(name, aic, k);
     ASSERT_TRUE(computeStatistics(set, Criterion(Criterion::Kind::Aicc, 20.0)));
     EXPECT_EQ(markdown(set),
-              "| Model |    AIC |   K |      AICc |  \u2206AICc | weight |     ER | log10 ER |\n"
-              "| :---- | -----: | --: | --------: | -----: | -----: | -----: | -------: |\n"
-              "| A1    | +204.0 |   2 | +204.7059 |    0.0 | 0.6465 |    1.0 |      0.0 |\n"
-              "| A2    | +202.0 |   6 | +208.4615 | 3.7557 | 0.0989 |   6.54 |   0.8155 |\n"
-              "| B1    | +206.0 |   3 |    +207.5 | 2.7941 | 0.1599 |   4.04 |   0.6067 |\n"
-              "| B2    | +206.0 |   4 | +208.6667 | 3.9608 | 0.0892 |   7.25 |   0.8601 |\n"
-              "| C1    | +214.0 |   1 | +214.2222 | 9.5163 | 0.0055 | 116.53 |   2.0664 |\n");
+              "| Model |    AIC |   K |      AICc | $\\Delta\\mathrm{AICc}$ | weight |     ER | "
+              "log10 ER |\n"
+              "| :---- | -----: | --: | --------: | --------------------: | -----: | -----: | "
+              "-------: |\n"
+              "| A1    | +204.0 |   2 | +204.7059 |                   0.0 | 0.6465 |    1.0 | "
+              "     0.0 |\n"
+              "| A2    | +202.0 |   6 | +208.4615 |                3.7557 | 0.0989 |   6.54 | "
+              "  0.8155 |\n"
+              "| B1    | +206.0 |   3 |    +207.5 |                2.7941 | 0.1599 |   4.04 | "
+              "  0.6067 |\n"
+              "| B2    | +206.0 |   4 | +208.6667 |                3.9608 | 0.0892 |   7.25 | "
+              "  0.8601 |\n"
+              "| C1    | +214.0 |   1 | +214.2222 |                9.5163 | 0.0055 | 116.53 | "
+              "  2.0664 |\n");
 }
 
 // A set with K and the criteria it can be ranked by, for the column counts: the AIC, one worked
@@ -180,6 +190,35 @@ ModelSet setRankedBy(const Criterion& criterion) {
     }
     EXPECT_TRUE(computeStatistics(set, criterion));
     return set;
+}
+
+// The difference's heading is TeX mathematics as a whole, so that GitHub, pandoc's HTML and
+// pandoc's PDF (pdflatex has no "\u2206") all show it; the values' heading stays text.
+TEST(MarkdownTable, DifferenceHeadingIsMathematicsUnderEveryCriterion) {
+    struct Case {
+        Criterion criterion;
+        std::vector<std::string> headings; // from the values' column to the difference's
+    };
+    const Case cases[] = {
+        {Criterion(), {"AIC", "$\\Delta\\mathrm{AIC}$"}},
+        {Criterion(Criterion::Kind::Aicc, 20.0), {"AIC", "K", "AICc", "$\\Delta\\mathrm{AICc}$"}},
+        {Criterion(Criterion::Kind::Bic, 20.0), {"AIC", "K", "BIC", "$\\Delta\\mathrm{BIC}$"}},
+        {Criterion(Criterion::Kind::Qaic, std::nullopt, 2.0),
+         {"AIC", "K", "QAIC", "$\\Delta\\mathrm{QAIC}$"}},
+        {Criterion(Criterion::Kind::Qaicc, 20.0, 2.0),
+         {"AIC", "K", "QAICc", "$\\Delta\\mathrm{QAICc}$"}},
+        {Criterion::labelled("WAIC"), {"WAIC", "$\\Delta\\mathrm{WAIC}$"}},
+        {Criterion::labelled("BIC_x"), {"BIC\\_x", "$\\Delta\\mathrm{BIC\\_x}$"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> cells = cellsOf(linesOf(markdown(setRankedBy(c.criterion)))[0]);
+        ASSERT_GT(cells.size(), c.headings.size()) << c.criterion.name();
+        cells.erase(cells.begin());
+        cells.resize(c.headings.size());
+        for (std::string& cell : cells)
+            cell.erase(0, cell.find_first_not_of(' '));
+        EXPECT_EQ(cells, c.headings) << c.criterion.name();
+    }
 }
 
 // The tables for people carry a column for each of the machine tables' columns, so a column

@@ -41,6 +41,34 @@ TEST(Utf8Text, LeadingCutsWholeCharacters) {
     EXPECT_EQ(Utf8Text::leading("", 8), "");
 }
 
+TEST(Utf8Text, TrailingCutsWholeCharacters) {
+    EXPECT_EQ(Utf8Text::trailing("LongModelName", 4), "Name");
+    EXPECT_EQ(Utf8Text::trailing("xyz\U0001F600\u00e9", 2), "\U0001F600\u00e9");
+    EXPECT_EQ(Utf8Text::trailing("\u2206AIC", 4), "\u2206AIC");
+    EXPECT_EQ(Utf8Text::trailing("short", 8), "short");
+    EXPECT_EQ(Utf8Text::trailing("", 8), "");
+}
+
+// Each code point with its length in bytes; a byte that starts no well-formed sequence is one
+// U+FFFD, so a caller walking the text always moves on.
+TEST(Utf8Text, CodePointAtDecodesOrReplaces) {
+    const struct {
+        std::string bytes;
+        char32_t value;
+        std::size_t length;
+    } cases[] = {
+        {"a", U'a', 1},          {"\u00e9", 0xE9, 2},
+        {"\u2206", 0x2206, 3},   {"\U0001F600", 0x1F600, 4},
+        {"\xff", 0xFFFD, 1},     {"\xe2\x88", 0xFFFD, 1},
+        {"\xc0\xaf", 0xFFFD, 1}, {"\xed\xa0\x80", 0xFFFD, 1},
+    };
+    for (const auto& c : cases) {
+        const Utf8Text::CodePoint point = Utf8Text::codePointAt("x" + c.bytes, 1);
+        EXPECT_EQ(point.value, c.value) << c.bytes;
+        EXPECT_EQ(point.bytes, c.length) << c.bytes;
+    }
+}
+
 TEST(Utf8Text, LeadingBytesNeverSplitsACharacter) {
     EXPECT_EQ(Utf8Text::leadingBytes("LongModelName", 8), "LongMode");
     // An emoji is 4 bytes: a limit that falls inside it leaves it out whole.

@@ -8,6 +8,7 @@
 #include "Statistics.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,12 +17,20 @@
 namespace ostrel {
 namespace {
 
-constexpr ChartTitle kTitle{"AIC", "models.txt"};
+const ChartOptions kOptions{"AIC", "models.txt"};
 
-std::string chart(const ModelSet& set, const Ranking& ranking) {
+std::string chart(const ModelSet& set, const Ranking& ranking,
+                  const ChartOptions& options = kOptions) {
     std::ostringstream out;
-    WeightChart::write(out, set, ranking, kTitle);
+    WeightChart::write(out, set, ranking, options);
     return out.str();
+}
+
+// The number in an attribute of the first element that holds `mark`, as in <rect x="40.0" ...>.
+double attributeOf(const std::string& svg, const std::string& mark, const std::string& name) {
+    const std::size_t element = svg.rfind('<', svg.find(mark));
+    const std::size_t value = svg.find(" " + name + "=\"", element) + name.size() + 3;
+    return std::stod(svg.substr(value, svg.find('"', value) - value));
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -57,8 +66,10 @@ TEST(WeightChart, WorkedExampleBestFirstWithItsConfidenceSet) {
     ASSERT_TRUE(computeStatistics(set));
     const std::string svg = chart(set, Ranking::byAic(set, 0.9));
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
-    EXPECT_NE(svg.find("<title>Akaike weights by AIC: models.txt</title>"), std::string::npos);
-    EXPECT_NE(svg.find(">5 models, best first; 4 in the confidence set</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>Akaike weights</title>"), std::string::npos);
+    EXPECT_NE(svg.find(" font-weight=\"bold\">Akaike weights</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">models.txt: 5 models, best first; 4 in the confidence set</text>"),
+              std::string::npos);
     EXPECT_NE(svg.find(">confidence set, P = 0.9</text>"), std::string::npos);
     // Rank order, each name beside its bar and its weight at the bar's end.
     std::size_t last = 0;
@@ -88,13 +99,25 @@ TEST(WeightChart, ModelsTiedForBestAreAllRed) {
     EXPECT_EQ(occurrences(chart(set, Ranking::byAic(set)), "fill=\"#800002\"/>"), 3u);
 }
 
-// Beyond 99 bars the rest is one bar, labelled with its count and summed weight.
-TEST(WeightChart, TheRestBeyondNinetyNineIsOneBar) {
+// Beyond 99 bars, or the best N of top, the rest is one bar, labelled with its count and
+// summed weight.
+TEST(WeightChart, TheRestBeyondTheTopIsOneBar) {
     struct Case {
         std::size_t count;
+        std::optional<std::size_t> top;
+        std::size_t bars;
         std::string label;
     };
-    const Case cases[] = {{99, ""}, {100, "1 model more"}, {100000, "99901 models more"}};
+    const Case cases[] = {
+        {99, std::nullopt, 99, ""},
+        {100, std::nullopt, 100, "1 model more"},
+        {100000, std::nullopt, 100, "99901 models more"},
+        {40, 10, 11, "30 models more"},
+        {40, 39, 40, "1 model more"},
+        {40, 40, 40, ""},
+        {5, 1, 2, "4 models more"},
+        {5, 99, 5, ""},
+    };
     for (const Case& c : cases) {
         std::vector<double> aics;
         for (std::size_t i = 0; i < c.count; ++i)
@@ -102,41 +125,110 @@ TEST(WeightChart, TheRestBeyondNinetyNineIsOneBar) {
         ModelSet set = test::modelSet(aics);
         ASSERT_TRUE(computeStatistics(set));
         const Ranking ranking = Ranking::byAic(set);
-        const std::string svg = chart(set, ranking);
+        const std::string svg = chart(set, ranking, {"AIC", "m.txt", std::nullopt, c.top});
         EXPECT_LT(svg.size(), 100'000u) << c.count;
-        EXPECT_EQ(occurrences(svg, "<g>"), c.label.empty() ? c.count : 100u) << c.count;
+        EXPECT_EQ(occurrences(svg, "<g>"), c.bars) << c.count;
         if (c.label.empty())
             continue;
+        const std::size_t drawn = c.bars - 1;
         RunningTotal rest;
         Ranking::Walk walk = ranking.walk(set);
         TableRow row;
         for (std::size_t position = 0; walk.next(row); ++position)
-            if (position >= WeightChart::kMostBars)
+            if (position >= drawn)
                 rest.add(row.model.weight);
         EXPECT_NE(svg.find(">" + c.label + "</text>"), std::string::npos) << c.count;
         EXPECT_NE(svg.find("<title>" + c.label + ": weight " + NumberMask::weight(rest.total()) +
                            " together</title>"),
                   std::string::npos)
             << c.count;
+        EXPECT_NE(svg.find("; the best " + std::to_string(drawn) + " drawn, the other " +
+                           std::to_string(c.count - drawn) + " as one bar"),
+                  std::string::npos)
+            << c.count;
     }
 }
 
-TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCut) {
-    const std::string longName(40, 'x');
+TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCutInTheMiddle) {
+    const std::string longName = "abundance ~ elevation + forest_cover + slope";
     ModelSet set = test::namedModelSet({{"a<b>&\"c\"", 1}, {longName, 2}, {"\x01z", 3}});
     ASSERT_TRUE(computeStatistics(set));
     const std::string svg = chart(set, Ranking::byAic(set));
     EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c&quot;</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">" + std::string(23, 'x') + "\u2026</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">abundance ~ \u2026ver + slope</text>"), std::string::npos);
     EXPECT_NE(svg.find("<title>" + longName + ": rank 2"), std::string::npos);
     EXPECT_NE(svg.find("> z</text>"), std::string::npos);
 }
 
+// The title and the weight axis name the criterion's weights; a title of one's own replaces
+// the one, and the file stays in the subtitle either way.
+TEST(WeightChart, TitleAndAxisNameTheCriterionsWeights) {
+    ModelSet set = test::workedExample();
+    ASSERT_TRUE(computeStatistics(set));
+    const Ranking ranking = Ranking::byAic(set);
+    const struct {
+        ChartOptions options;
+        std::string title;
+        std::string axis;
+    } cases[] = {
+        {{"AIC", "m.txt"}, "Akaike weights", "Akaike weight"},
+        {{"AICc", "m.txt"}, "AICc weights", "AICc weight"},
+        {{"BIC", "m.txt"}, "BIC weights", "BIC weight"},
+        {{"QAIC", "m.txt"}, "QAIC weights", "QAIC weight"},
+        {{"QAICc", "m.txt"}, "QAICc weights", "QAICc weight"},
+        {{"WAIC", "m.txt"}, "WAIC weights", "WAIC weight"},
+        {{"AICc", "m.txt", "Support & doubt"}, "Support &amp; doubt", "AICc weight"},
+        {{"BIC", "m.txt", std::nullopt, std::nullopt, true},
+         "BIC weights",
+         "BIC weight (axis ends at 0.8, not at 1)"},
+    };
+    for (const auto& c : cases) {
+        const std::string svg = chart(set, ranking, c.options);
+        EXPECT_NE(svg.find("<title>" + c.title + "</title>"), std::string::npos) << c.title;
+        EXPECT_NE(svg.find(" font-weight=\"bold\">" + c.title + "</text>"), std::string::npos)
+            << c.title;
+        EXPECT_NE(svg.find(" text-anchor=\"middle\">" + c.axis + "</text>"), std::string::npos)
+            << c.axis;
+        EXPECT_NE(svg.find(">m.txt: 5 models, best first</text>"), std::string::npos) << c.title;
+        EXPECT_EQ(svg.find("Akaike weights by"), std::string::npos);
+    }
+    // An empty title leaves the title out; the picture's own title still names the weights.
+    const std::string untitled = chart(set, ranking, {"AICc", "m.txt", ""});
+    EXPECT_EQ(untitled.find("font-weight=\"bold\""), std::string::npos);
+    EXPECT_NE(untitled.find("<title>AICc weights</title>"), std::string::npos);
+}
+
+// On the whole axis a bar's length is its weight's share of the axis from 0 to 1, however small
+// the best weight; the fitted axis ends just past the largest.
+TEST(WeightChart, WeightAxisRunsFromZeroToOneUnlessFitted) {
+    std::vector<double> aics;
+    for (int i = 0; i < 12; ++i)
+        aics.push_back(100.0 + 0.25 * i);
+    ModelSet set = test::modelSet(aics);
+    ASSERT_TRUE(computeStatistics(set));
+    const Ranking ranking = Ranking::byAic(set);
+    const double best = set.weight(0); // M1, the smallest AIC
+    ASSERT_LT(best, 0.2);
+    const struct {
+        bool fitted;
+        std::string end;
+        double top;
+    } cases[] = {{false, "1.0", 1.0}, {true, "0.2", 0.2}};
+    for (const auto& c : cases) {
+        const std::string svg =
+            chart(set, ranking, {"AIC", "m.txt", std::nullopt, std::nullopt, c.fitted});
+        const double zero = attributeOf(svg, ">0.0</text>", "x");
+        const double end = attributeOf(svg, ">" + c.end + "</text>", "x");
+        const double bar = attributeOf(svg, "fill=\"#800002\"", "width");
+        EXPECT_NEAR(bar, best / c.top * (end - zero), 0.05) << c.end;
+        EXPECT_EQ(attributeOf(svg, "fill=\"#800002\"", "x"), zero) << c.end;
+    }
+}
 TEST(WeightChart, NeedsRankedRows) {
     ModelSet set = test::workedExample();
     ASSERT_TRUE(computeStatistics(set));
     std::ostringstream out;
-    EXPECT_THROW(WeightChart::write(out, set, Ranking(), kTitle), std::invalid_argument);
+    EXPECT_THROW(WeightChart::write(out, set, Ranking(), kOptions), std::invalid_argument);
     EXPECT_TRUE(out.str().empty());
 }
 

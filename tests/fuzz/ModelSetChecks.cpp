@@ -555,6 +555,31 @@ bool latexGroupsClose(std::string_view line) {
     return depth == 0 && dollars % 2 == 0;
 }
 
+// None of the characters that stop pdflatex or that it cannot show: control characters (but
+// the line end), the line and paragraph separators, marks and overrides of direction, and the
+// replacement character that an invalid byte becomes.
+bool latexHoldsOnlySettableCharacters(std::string_view latex) {
+    const bool control = std::any_of(latex.begin(), latex.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F;
+    });
+    if (control)
+        return false;
+    for (const std::string_view character :
+         {"\u2028", "\u2029", "\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d",
+          "\u202e", "\u2066", "\u2067", "\u2068", "\u2069", "\ufffd"})
+        if (latex.find(character) != std::string_view::npos)
+            return false;
+    // The C1 controls, U+0080 to U+009F, are 0xC2 followed by 0x80 to 0x9F.
+    for (std::size_t pos = latex.find('\xC2'); pos != std::string_view::npos;
+         pos = latex.find('\xC2', pos + 1)) {
+        const auto next = pos + 1 < latex.size() ? static_cast<unsigned char>(latex[pos + 1]) : 0;
+        if (next >= 0x80 && next <= 0x9F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ModelSetChecks::read(const ModelSet& set, const std::optional<ReadError>& error,
@@ -719,6 +744,7 @@ void ModelSetChecks::markdown(const ModelSet& set, std::string_view markdown,
 
 void ModelSetChecks::latex(const ModelSet& set, std::string_view latex, const Ranking& ranking) {
     const std::size_t columns = columnNames(set, ranking).size();
+    require(latexHoldsOnlySettableCharacters(latex), "LaTeX holds a character pdflatex cannot set");
     require(latex.ends_with("\\bottomrule\n\\end{tabular}\n"), "LaTeX table is not closed");
     latex.remove_suffix(1);
     const std::vector<std::string_view> lines = split(latex, '\n');

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SummaryTable.h"
+
+#include <ostream>
+#include <string>
+
+namespace ostrel {
+
+// Writes a SummaryTable in the forms of the model table: for scripts, TSV, CSV (RFC 4180, CR LF)
+// and a JSON array of objects, numbers in shortest round-trip form, infinities as inf or null;
+// for people, text (CR LF, as the report), a Markdown pipe table and a LaTeX booktabs tabular,
+// each with its heading and with the report's number forms, columns padded to their widest
+// cell. Names are escaped as the model table's writers escape them.
+class SummaryTableWriter {
+public:
+    enum class Format { Text, Tsv, Csv, Json, Markdown, Latex };
+
+    static void write(std::ostream& out, Format format, const SummaryTable& table);
+
+    // A figure for people: rounded to 4 decimals, or to more where that keeps fewer than 4
+    // significant digits ("0.00001234"), trailing zeros dropped.
+    static std::string figure(double value);
+};
+
+} // namespace ostrel

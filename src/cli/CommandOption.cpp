@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandOption.h"
+
+#include "WeightChart.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ostrel {
+namespace {
+
+std::optional<std::size_t> parseCount(const std::string& text) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 2)
+        return std::nullopt;
+    return value;
+}
+
+// A level strictly between 0 and 1; "nan" fails both comparisons.
+std::optional<double> parseLevel(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value > 0.0 && value < 1.0))
+        return std::nullopt;
+    return value;
+}
+
+// A whole number of observations from 1 to the largest the criteria compute with exactly.
+std::optional<double> parseSampleSize(const std::string& text) {
+    unsigned long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 ||
+        static_cast<double>(value) > Criterion::kLargestCount)
+        return std::nullopt;
+    return static_cast<double>(value);
+}
+
+// c-hat, at least 1 and finite; "nan" and "inf" fail the comparisons.
+std::optional<double> parseCHat(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 1.0 && std::isfinite(value)))
+        return std::nullopt;
+    return value;
+}
+
+// A name that heads a column and the report: a letter, then letters, digits or underscores.
+bool isLabel(const std::string& text) {
+    constexpr std::size_t kLongestLabel = 16;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !text.empty() && text.size() <= kLongestLabel && letter(text[0]) &&
+           std::all_of(text.begin(), text.end(),
+                       [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+// How many of the best models the chart draws as bars of their own.
+std::optional<std::size_t> parseTop(const std::string& text) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > WeightChart::kMostBars)
+        return std::nullopt;
+    return value;
+}
+
+// A column by number, counted from 1, or by its name in the header.
+std::optional<ColumnChoice> parseColumn(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::size_t number = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (ec != std::errc() || number == 0)
+            return std::nullopt;
+        return ColumnChoice{number, {}};
+    }
+    return ColumnChoice{0, text};
+}
+
+bool setColumn(std::optional<ColumnChoice>& column, const std::string& value, std::string& error) {
+    column = parseColumn(value);
+    if (!column)
+        error =
+            "a column is a number counted from 1 or, with --header, a name, not \"" + value + "\"";
+    return column.has_value();
+}
+
+struct FormatName {
+    std::string_view name;
+    CommandLine::Format format;
+};
+
+constexpr FormatName kFormats[] = {
+    {"text", CommandLine::Format::Text},         {"tsv", CommandLine::Format::Tsv},
+    {"csv", CommandLine::Format::Csv},           {"json", CommandLine::Format::Json},
+    {"markdown", CommandLine::Format::Markdown}, {"latex", CommandLine::Format::Latex},
+    {"svg", CommandLine::Format::Svg},
+};
+
+std::optional<CommandLine::Format> parseFormat(const std::string& text) {
+    for (const FormatName& format : kFormats)
+        if (format.name == text)
+            return format.format;
+    return std::nullopt;
+}
+
+// The entries in the order --help and the manual page list them. A help text's lines are those
+// of --help, where they break after a clause rather than at the last word that fits.
+constexpr CommandOption kOptions[] = {
+    {"-n", "--count", "N", "read exactly N lines (N >= 2); without it every line is read",
+     "A file with fewer lines is refused.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.count = parseCount(value);
+         if (!line.count)
+             error = "the count must be a whole number of at least 2, not \"" + value + "\"";
+         return line.count.has_value();
+     }},
+    {"-f", "--format", "F",
+     "text (the report, CR LF line ends), tsv, csv or json;\n"
+     "markdown or latex, tables in the report's number forms;\n"
+     "svg, a chart of the weights, best first",
+     "OUTPUT below says what each one writes.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         const auto format = parseFormat(value);
+         if (!format) {
+             error = "unknown format \"" + value +
+                     "\" (use text, tsv, csv, json, markdown, latex or svg)";
+             return false;
+         }
+         line.format = *format;
+         return true;
+     }},
+    {"", "--sort", "",
+     "rows in increasing AIC, ties in file order; the tables add\n"
+     "the columns rank and cumulative_weight",
+     "The text report keeps its frame and column widths.",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.sort = true;
+         return true;
+     }},
+    {"", "--confidence", "P",
+     "also --sort, and the column in_confidence_set: the\n"
+     "confidence set of models for the level P (0 < P < 1);\n"
+     "the chart shades it",
+     "P is a number such as 0.95.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.confidenceLevel = parseLevel(value);
+         if (!line.confidenceLevel)
+             error = "the confidence level must be a number between 0 and 1, such as 0.95, "
+                     "not \"" +
+                     value + "\"";
+         line.sort = true;
+         return line.confidenceLevel.has_value();
+     }},
+    {"", "--criterion", "C",
+     "rank by aic (the default), aicc, bic, qaic or qaicc, worked\n"
+     "out from the AIC and K, the number of estimated parameters\n"
+     "(the third field); the tables add the columns k and C, and\n"
+     "delta_C takes the place of delta_aic",
+     "K may come from another column with --k-column.\n"
+     "The text report, the Markdown and LaTeX tables and the chart's title name the criterion "
+     "(AICc, \u2206AICc).",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         const auto kind = Criterion::kindNamed(value);
+         if (!kind) {
+             error = "unknown criterion \"" + value + "\" (use aic, aicc, bic, qaic or qaicc)";
+             return false;
+         }
+         line.criterion = *kind;
+         return true;
+     }},
+    {"", "--sample-size", "N", "the number of observations n, for aicc, bic and qaicc",
+     "N is a whole number from 1 to 4503599627370496, one for the whole set.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.sampleSize = parseSampleSize(value);
+         if (!line.sampleSize)
+             error = "the sample size must be a whole number from 1 to 4503599627370496, not \"" +
+                     value + "\"";
+         return line.sampleSize.has_value();
+     }},
+    {"", "--c-hat", "C",
+     "the overdispersion factor (1 or more), for qaic and qaicc;\n"
+     "above 1 it counts as one more parameter (K + 1)",
+     "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.cHat = parseCHat(value);
+         if (!line.cHat)
+             error = "c-hat must be a number of at least 1, such as 1.8, not \"" + value + "\"";
+         return line.cHat.has_value();
+     }},
+    {"", "--label", "NAME",
+     "the values already are NAME (AICc from elsewhere, BIC,\n"
+     "WAIC): ranked as read, under NAME in the columns and heading",
+     "Only the names change: --label BIC gives the columns bic and delta_bic.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         if (!isLabel(value)) {
+             error = "a label is a letter followed by at most 15 letters, digits or "
+                     "underscores, such as BIC, not \"" +
+                     value + "\"";
+             return false;
+         }
+         line.label = value;
+         return true;
+     }},
+    {"", "--header", "", "the first line names the columns; fields may be quoted",
+     "Quoted fields are read as in RFC 4180, so a name may hold a comma, a tab or doubled "
+     "quotes.",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.header = true;
+         return true;
+     }},
+    {"", "--name-column", "C",
+     "the columns of the name, the AIC and K, by number from 1 or,\n"
+     "with --header, by name; by default the first three, after\n"
+     "a first column with no name (R's row names, pandas' index)",
+     "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.nameColumn, value, error);
+     }},
+    {"", "--aic-column", "C", "", "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.aicColumn, value, error);
+     }},
+    {"", "--k-column", "C", "", "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.kColumn, value, error);
+     }},
+    {"", "--title", "TEXT",
+     "the chart's title in place of the weights' name (\"AICc\n"
+     "weights\"); an empty TEXT leaves the title out",
+     "The file's name stays in the subtitle. A title too wide for the chart is set on more "
+     "lines. Only the chart (-f svg) takes --title, --top and --weight-axis.",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.title = value;
+         return true;
+     }},
+    {"", "--top", "N",
+     "the chart draws the best N models (1 to 99, the most) and\n"
+     "one bar for the rest, with their number and total weight",
+     "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.top = parseTop(value);
+         if (!line.top)
+             error = "--top takes a whole number of models from 1 to " +
+                     std::to_string(WeightChart::kMostBars) + ", not \"" + value + "\"";
+         return line.top.has_value();
+     }},
+    {"", "--weight-axis", "A",
+     "the chart's weight axis: full, from 0 to 1 (the default),\n"
+     "or fit, ending just past the largest weight",
+     "The full axis makes a bar's length the model's share of the whole; a fitted axis, for "
+     "sets whose weights are all small, says where it ends in its name.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         if (value == "full")
+             line.weightAxis = CommandLine::WeightAxis::Full;
+         else if (value == "fit")
+             line.weightAxis = CommandLine::WeightAxis::Fitted;
+         else
+             error = "unknown weight axis \"" + value + "\" (use full or fit)";
+         return line.weightAxis.has_value();
+     }},
+    {"-h", "--help", "", "show this help",
+     "It lists these options and the columns of the tables, with two examples.",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.action = CommandLine::Action::Help;
+         return true;
+     }},
+    {"", "--version", "", "show the version", "",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.action = CommandLine::Action::Version;
+         return true;
+     }},
+};
+
+} // namespace
+
+bool CommandOption::isNamedBy(const std::string& arg,
+                              std::optional<std::string>& inlineValue) const {
+    if (arg == longName || (!shortName.empty() && arg == shortName))
+        return true;
+    if (!takesValue() || !arg.starts_with(longName) || arg.size() == longName.size() ||
+        arg[longName.size()] != '=')
+        return false;
+    inlineValue = arg.substr(longName.size() + 1);
+    return true;
+}
+
+std::span<const CommandOption> CommandOption::all() {
+    return kOptions;
+}
+
+} // namespace ostrel

@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandReference.h"
+
+#include "CommandOption.h"
+#include "TableColumn.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace ostrel {
+namespace {
+
+// An example: what it shows, the command, and what the command writes (a test runs it and
+// compares). Lines of the first two are parted by '\n' where --help breaks them.
+struct Example {
+    std::string_view about;
+    std::string_view command;
+    std::string_view output;
+};
+
+constexpr Example kExamples[] = {
+    {"A ranked table, some of its columns, for the models of the documentation's\n"
+     "example (examples/worked-example.txt):",
+     "ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9",
+     "model\taic\tweight\trank\tcumulative_weight\tin_confidence_set\n"
+     "A2\t202\t0.6093738418751871\t1\t0.6093738418751872\ttrue\n"
+     "A1\t204\t0.22417610841353866\t2\t0.8335499502887258\ttrue\n"
+     "B1\t206\t0.08246978148716128\t3\t0.9160197317758871\ttrue\n"
+     "B2\t206\t0.08246978148716128\t3\t0.9984895132630484\ttrue\n"
+     "C1\t214\t0.0015104867369516613\t5\t1\tfalse\n"},
+    {"The same models ranked by AICc for n = 20 observations, each model's K in the\n"
+     "third field (examples/worked-example-k.txt): A2, best by AIC, has six parameters\n"
+     "and falls to third.",
+     "ostrel-report --criterion aicc --sample-size 20 --sort -f tsv\n"
+     "worked-example-k.txt | cut -f 1-6",
+     "model\taic\tk\taicc\tdelta_aicc\tweight\n"
+     "A1\t204\t2\t204.7058823529412\t0\t0.6464786040808008\n"
+     "B1\t206\t3\t207.5\t2.7941176470588234\t0.1598892325833875\n"
+     "A2\t202\t6\t208.46153846153845\t3.755656108597285\t0.09886072568292911\n"
+     "B2\t206\t4\t208.66666666666666\t3.9607843137254903\t0.08922381121173158\n"
+     "C1\t214\t1\t214.22222222222223\t9.516339869281046\t0.005547626441151\n"},
+};
+
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kOptionIndent = 22;
+constexpr std::size_t kColumnIndent = 24;
+
+// One entry of the options: the options that share a help text, the first with it and the
+// ones after it with none.
+struct OptionEntry {
+    std::vector<const CommandOption*> options;
+    std::string_view help() const { return options.front()->help; }
+    std::string_view details() const { return options.front()->details; }
+};
+
+std::vector<OptionEntry> optionEntries() {
+    std::vector<OptionEntry> entries;
+    for (const CommandOption& option : CommandOption::all()) {
+        if (option.help.empty() && !entries.empty())
+            entries.back().options.push_back(&option);
+        else
+            entries.push_back({{&option}});
+    }
+    return entries;
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+// The words of `text` filled into lines of at most `width` characters; a longer word keeps a
+// line of its own.
+std::vector<std::string> filled(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    for (const std::string& word : split(text, ' ')) {
+        if (lines.empty() || lines.back().size() + 1 + word.size() > width)
+            lines.emplace_back(word);
+        else
+            lines.back().append(" ").append(word);
+    }
+    return lines;
+}
+
+// An entry of --help: the names, then the lines of the meaning at `indent`, the first beside
+// the names when they leave room.
+std::string helpEntry(std::string names, const std::vector<std::string>& lines,
+                      std::size_t indent) {
+    if (names.size() < indent)
+        names.resize(indent, ' ');
+    else
+        names += "\n" + std::string(indent, ' ');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            names += "\n" + std::string(indent, ' ');
+        names += lines[i];
+    }
+    return names + "\n";
+}
+
+std::string optionNames(const OptionEntry& entry) {
+    std::string names = entry.options.front()->shortName.empty() ? "      " : "  ";
+    for (const CommandOption* option : entry.options) {
+        if (option != entry.options.front())
+            names += ", ";
+        if (!option->shortName.empty())
+            names.append(option->shortName).append(", ");
+        names += option->longName;
+        if (option->takesValue())
+            names.append(" ").append(option->valueName);
+    }
+    return names;
+}
+
+std::string_view shownWith(TableColumn::Shown shown) {
+    switch (shown) {
+    case TableColumn::Shown::Always:
+        return "";
+    case TableColumn::Shown::Ranked:
+        return "(--sort)";
+    case TableColumn::Shown::WithConfidenceSet:
+        return "(--confidence)";
+    case TableColumn::Shown::WithComputedCriterion:
+        return "(--criterion)";
+    }
+    return "";
+}
+
+// Text as roff reads it: backslashes and dashes escaped (a plain '-' would be set as a hyphen,
+// which a reader cannot paste into a shell), other characters than ASCII by their code point,
+// and a '.' or '\'' that would start a request kept as text.
+std::string roff(std::string_view text) {
+    std::string out;
+    if (text.starts_with('.') || text.starts_with('\''))
+        out += "\\&";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\\') {
+            out += "\\e";
+        } else if (byte == '-') {
+            out += "\\-";
+        } else if (byte < 0x80) {
+            out += static_cast<char>(byte);
+        } else {
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            char32_t codePoint = byte & (0x7F >> length);
+            for (int k = 1; k < length && i + 1 < text.size(); ++k)
+                codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+            out.append("\\[u").append(hex).append("]");
+        }
+    }
+    return out;
+}
+
+// A paragraph of the manual page from a help text, its lines filled into one with a full stop
+// at the end, then the sentences only the page has, each on a line of its own as roff wants
+// them.
+std::string manualParagraph(std::string_view help, std::string_view details) {
+    std::string text;
+    for (const std::string& line : split(help, '\n'))
+        text.append(roff(line)).append("\n");
+    if (const char last = text.size() > 1 ? text[text.size() - 2] : '.'; last != '.' && last != ':')
+        text.insert(text.size() - 1, ".");
+    if (!details.empty())
+        for (const std::string& sentence : split(details, '\n'))
+            text.append(roff(sentence)).append("\n");
+    return text;
+}
+
+std::string manualOptionTag(const OptionEntry& entry) {
+    std::string tag;
+    for (const CommandOption* option : entry.options) {
+        if (!tag.empty())
+            tag += ", ";
+        if (!option->shortName.empty())
+            tag.append("\\fB").append(roff(option->shortName)).append("\\fR, ");
+        tag.append("\\fB").append(roff(option->longName)).append("\\fR");
+        if (option->takesValue())
+            tag.append(" \\fI").append(roff(option->valueName)).append("\\fR");
+    }
+    return tag;
+}
+
+// Tab stops that line up the cells of `rows` two blanks apart, or one where two would make a
+// row wider than the manual page's text at 80 columns.
+std::string tabStops(std::string_view rows) {
+    constexpr std::size_t kPageTextWidth = 73;
+    std::vector<std::size_t> widths;
+    for (const std::string& row : split(rows, '\n')) {
+        const std::vector<std::string> cells = split(row, '\t');
+        widths.resize(std::max(widths.size(), cells.size()));
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            widths[i] = std::max(widths[i], cells[i].size());
+    }
+    std::size_t total = 0;
+    for (const std::size_t width : widths)
+        total += width;
+    const std::size_t gaps = widths.empty() ? 0 : widths.size() - 1;
+    const std::size_t gap = total + 2 * gaps <= kPageTextWidth ? 2 : 1;
+    std::string stops = ".ta";
+    std::size_t stop = 0;
+    for (std::size_t i = 0; i < gaps; ++i) {
+        stop += widths[i] + gap;
+        stops += " " + std::to_string(stop) + "n";
+    }
+    return stops;
+}
+
+// A command in bold on one line, which the page breaks between words if it must.
+std::string manualCommand(std::string_view command) {
+    std::string text = ".B";
+    for (const std::string& line : split(command, '\n'))
+        text += " " + roff(line);
+    return text + "\n";
+}
+
+// Replaces the one line `mark` in `page` by `text`; false when the line is not there once.
+bool replaceLine(std::string& page, std::string_view mark, const std::string& text) {
+    const std::string line = "\n" + std::string(mark) + "\n";
+    const std::size_t at = page.find(line);
+    if (at == std::string::npos || page.find(line, at + 1) != std::string::npos)
+        return false;
+    page.replace(at + 1, line.size() - 1, text);
+    return true;
+}
+
+} // namespace
+
+std::string CommandReference::helpOptions() {
+    std::string list;
+    for (const OptionEntry& entry : optionEntries())
+        list += helpEntry(optionNames(entry), split(entry.help(), '\n'), kOptionIndent);
+    return list;
+}
+
+std::string CommandReference::helpColumns() {
+    std::string list;
+    for (const TableColumn& column : TableColumn::all()) {
+        std::string meaning(shownWith(column.shown));
+        if (!meaning.empty())
+            meaning += ' ';
+        meaning += column.meaning;
+        list += helpEntry("  " + column.helpKey(), filled(meaning, kHelpWidth - kColumnIndent),
+                          kColumnIndent);
+    }
+    return list;
+}
+
+std::string CommandReference::helpExamples() {
+    std::string text;
+    for (const Example& example : kExamples) {
+        text.append("\n").append(example.about).append("\n\n  $ ");
+        const std::vector<std::string> command = split(example.command, '\n');
+        for (std::size_t i = 0; i < command.size(); ++i)
+            text.append(i > 0 ? " \\\n        " : "").append(command[i]);
+        text += "\n";
+        for (const std::string& row : split(example.output, '\n'))
+            if (!row.empty())
+                text.append("  ").append(row).append("\n");
+    }
+    return text;
+}
+
+std::string CommandReference::manualOptions() {
+    std::string text;
+    for (const OptionEntry& entry : optionEntries())
+        text += ".TP\n" + manualOptionTag(entry) + "\n" +
+                manualParagraph(entry.help(), entry.details());
+    return text;
+}
+
+std::string CommandReference::manualColumns() {
+    std::string text;
+    for (const TableColumn& column : TableColumn::all()) {
+        text += ".TP\n\\fB" + roff(column.helpKey()) + "\\fR";
+        if (const std::string_view shown = shownWith(column.shown); !shown.empty())
+            text += " " + roff(shown);
+        text += "\n" + manualParagraph(column.meaning, {});
+    }
+    return text;
+}
+
+std::string CommandReference::manualExamples() {
+    std::string text;
+    for (const Example& example : kExamples) {
+        text += manualParagraph(example.about, {}) + ".PP\n" + manualCommand(example.command) +
+                ".nf\n" + tabStops(example.output) + "\n";
+        for (const std::string& row : split(example.output, '\n'))
+            if (!row.empty())
+                text += roff(row) + "\n";
+        text += ".fi\n.DT\n.PP\n";
+    }
+    return text;
+}
+
+std::optional<std::string> CommandReference::manualPage(std::string_view source) {
+    std::string page(source);
+    if (!replaceLine(page, kOptionsMark, manualOptions()) ||
+        !replaceLine(page, kColumnsMark, manualColumns()) ||
+        !replaceLine(page, kExamplesMark, manualExamples()))
+        return std::nullopt;
+    return page;
+}
+
+} // namespace ostrel

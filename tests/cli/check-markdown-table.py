@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads ostrel-report's Markdown tables with pandoc, the way a manuscript takes them: to HTML,
+where the difference's heading must come out as mathematics with no dollar or backslash left,
+and to PDF through pdflatex (pandoc's default route, R Markdown's too), which must typeset them
+and show the heading with its delta. Runs on the worked example under AIC and AICc, values
+under a label of their own, special characters in names and 99 models.
+
+Usage: check-markdown-table.py OSTREL_REPORT EXAMPLES_DIR [PDF_FOLDER]
+The PDFs are kept in PDF_FOLDER when it is given, for a person to look at.
+"""
+import re
+import subprocess
+import sys
+import tempfile
+from html.parser import HTMLParser
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from model_files import SPECIAL_NAMES, model_files, write_models  # noqa: E402
+
+# Names reach the table as they are, so a name holding a character pdflatex's fonts lack stops
+# the PDF whatever the table does; the special names here are those it can set.
+PDF_NAMES = [name for name in SPECIAL_NAMES if all(ord(c) < 0x2000 for c in name)]
+DELTAS = ("\u0394", "\u2206")
+
+
+class Headings(HTMLParser):
+    """The header cells of the first table, each as its text and whether it held mathematics."""
+
+    def __init__(self):
+        super().__init__()
+        self.cells = []
+        self.in_cell = False
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "th":
+            self.in_cell = True
+            self.cells.append(["", False])
+        elif self.in_cell and tag == "span" and ("class", "math inline") in attrs:
+            self.cells[-1][1] = True
+
+    def handle_endtag(self, tag):
+        if tag == "th":
+            self.in_cell = False
+
+    def handle_data(self, data):
+        if self.in_cell:
+            self.cells[-1][0] += data
+
+
+def check_html(table: bytes, criterion: str) -> list:
+    html = subprocess.run(["pandoc", "-f", "markdown", "-t", "html"], input=table,
+                          capture_output=True, check=False, timeout=120)
+    if html.returncode != 0:
+        return [f"pandoc to HTML failed: {html.stderr.decode()}"]
+    parser = Headings()
+    parser.feed(html.stdout.decode())
+    headings = [" ".join(text.split()) for text, _ in parser.cells]
+    problems = []
+    columns = table.decode().splitlines()[0].count(" | ") + 1
+    if len(headings) != columns:
+        problems.append(f"HTML has {len(headings)} headings for {columns} columns: {headings}")
+    difference = [(text, math) for text, math in parser.cells
+                  if any(text.strip().startswith(d) for d in DELTAS)]
+    if len(difference) != 1:
+        problems.append(f"no one difference heading in HTML: {headings}")
+    elif not difference[0][1] or difference[0][0].strip()[1:] != criterion:
+        problems.append(f"difference heading in HTML: {difference[0]}")
+    if any("$" in text or "\\" in text for text in headings):
+        problems.append(f"markup left in the HTML headings: {headings}")
+    return problems
+
+
+def check_pdf(table: bytes, criterion: str, folder: Path, keep: Path, label: str) -> list:
+    source = folder / "table.md"
+    source.write_bytes(table)
+    pdf = (keep or folder) / f"{label.replace(' ', '-')}.pdf"
+    typeset = subprocess.run(["pandoc", str(source), "--pdf-engine=pdflatex", "-o", str(pdf)],
+                             capture_output=True, check=False, timeout=300)
+    if typeset.returncode != 0 or not pdf.exists():
+        return [f"pandoc to PDF failed: {typeset.stderr.decode(errors='replace')[-2000:]}"]
+    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True,
+                          check=True, timeout=60).stdout.decode()
+    if not any(re.search(re.escape(d + criterion) + r"\b", text) for d in DELTAS):
+        return [f"no delta heading {criterion} in the PDF's text:\n{text[:400]}"]
+    return []
+
+
+def main() -> int:
+    binary, examples = sys.argv[1], Path(sys.argv[2])
+    keep = Path(sys.argv[3]) if len(sys.argv) > 3 else None
+    failures = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        folder = Path(scratch)
+        files = model_files(folder, examples)
+        names = write_models(folder / "names.txt",
+                             [(name, 200 + 1.5 * i) for i, name in enumerate(PDF_NAMES)])
+        cases = [
+            ("worked example", ["--confidence", "0.9", str(files["worked example"])], "AIC"),
+            ("AICc", ["--criterion", "aicc", "--sample-size", "20", "--sort",
+                      str(examples / "worked-example-k.txt")], "AICc"),
+            ("label", ["--label", "WAIC_2", str(files["worked example"])], "WAIC_2"),
+            ("special names", ["--sort", str(names)], "AIC"),
+            ("99 models", [str(files["99 models"])], "AIC"),
+        ]
+        for label, arguments, criterion in cases:
+            table = subprocess.run([binary, "-f", "markdown", *arguments], capture_output=True,
+                                   check=False)
+            if table.returncode != 0 or not table.stdout.startswith(b"| Model"):
+                print(f"{label}: ostrel-report failed: {table.stderr.decode()}")
+                failures += 1
+                continue
+            problems = (check_html(table.stdout, criterion) +
+                        check_pdf(table.stdout, criterion, folder, keep, label))
+            for problem in problems:
+                print(f"{label}: {problem}")
+            failures += len(problems)
+            if not problems:
+                print(f"{label}: HTML and PDF show the difference heading")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
