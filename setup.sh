@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for Ostrel, builds it, and either starts it or runs every test.
-#   bash setup.sh run    install what is missing, build, start Ostrel
-#   bash setup.sh test   install what is missing, build, run every test and check
+#   bash setup.sh run    install what is missing, build the two programs, start Ostrel
+#   bash setup.sh test   install what is missing, build everything, run every test and check
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What building and starting the program needs.
-BUILD_PACKAGES=(
-    build-essential cmake ninja-build pkg-config git python3
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev ccache
+# What building and starting the two programs needs.
+PROGRAM_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev ccache
 )
-# What the tests add: the formatter, the fuzzer and sanitizers, a virtual X server and its tools,
-# the accessibility bus and its Python client, the locales the date line is checked in, the
-# Windows cross build with Wine, the package checks, and pdflatex, pandoc (with the fonts and the
-# PDF reader its PDFs are checked with) and rsvg-convert for ostrel-report's LaTeX and Markdown
+# What the tests add: GoogleTest, GoogleMock and Google Benchmark, git and Python for the
+# checks, the formatter, the fuzzer and sanitizers, a virtual X server and its tools, the
+# accessibility bus and its Python client, the locales the date line is checked in, the Windows
+# cross build with Wine, the package checks, and pdflatex, pandoc (with the fonts and the PDF
+# reader its PDFs are checked with) and rsvg-convert for ostrel-report's LaTeX and Markdown
 # tables and chart.
 TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev git python3
     clang-format clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi locales
@@ -108,18 +109,19 @@ background_result() {
     tail -n 3 "${background_log[$1]}"
 }
 
+# Builds the two programs alone (the preset program), without the tests and benchmarks.
 run_program() {
-    install_packages "${BUILD_PACKAGES[@]}"
+    install_packages "${PROGRAM_PACKAGES[@]}"
     use_compiler_cache
-    build default
+    build program
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "No display is available here, so the Ostrel window cannot open."
         echo "This is the report of the bundled example, made by ostrel-report:"
         echo
-        ./build/default/src/cli/ostrel-report examples/worked-example.txt
+        ./build/program/src/cli/ostrel-report examples/worked-example.txt
         return 0
     fi
-    exec ./build/default/src/desktop/ostrel
+    exec ./build/program/src/desktop/ostrel
 }
 
 # The fuzz check: its build needs nothing the other steps make, so it runs at the lowest
@@ -134,7 +136,7 @@ fuzz_check() {
 # Every test a change must pass. The test programs run side by side, one per core; the sanitizer
 # builds leave out the desktop program, and every build fails on a compiler warning.
 run_tests() {
-    install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    install_packages "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     use_compiler_cache
     local jobs
     jobs=$(nproc)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report's in-process cost: reading a model-set file from memory, the statistics and the
-// report text, and the report builder on its own; and the weight chart of a large set.
+// report text, and the report builder on its own; the rows of a large set written as the report
+// and as tables; and the weight chart of a large set.
 
 #include "ModelSet.h"
 #include "ModelSetReader.h"
@@ -8,14 +9,17 @@
 #include "Report.h"
 #include "Statistics.h"
 #include "StreamLineSource.h"
+#include "TableExport.h"
 #include "WeightChart.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -98,6 +102,70 @@ void buildReport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(buildReport)->Arg(99)->Unit(benchmark::kMicrosecond);
+
+// A stream that only counts what it is given: writing to it costs the writer's work alone.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t count() const { return count_; }
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        count_ += static_cast<std::size_t>(count);
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        count_ += traits_type::eq_int_type(c, traits_type::eof()) ? 0 : 1;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t count_ = 0;
+};
+
+enum class Rows { Report, Tsv, SortedJson };
+
+// Every row of a computed set written out, as the text report in file order, a TSV table in
+// file order, or a JSON table ranked with a confidence set (the ranking made before the clock
+// starts): the row writer's batches on its worker threads.
+void writeRows(benchmark::State& state, Rows rows) {
+    const std::optional<ostrel::ModelSet> set = computedSetOrSkip(state);
+    if (!set)
+        return;
+    const ostrel::Ranking ranking =
+        rows == Rows::SortedJson ? ostrel::Ranking::byAic(*set, 0.95) : ostrel::Ranking();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CountingBuffer counter;
+        std::ostream out(&counter);
+        switch (rows) {
+        case Rows::Report:
+            ostrel::Report::write(out, *set, kStamp, ranking);
+            break;
+        case Rows::Tsv:
+            ostrel::TableExport::write(out, ostrel::TableExport::Format::Tsv, *set, ranking);
+            break;
+        case Rows::SortedJson:
+            ostrel::TableExport::write(out, ostrel::TableExport::Format::Json, *set, ranking);
+            break;
+        }
+        bytes += counter.count();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+// The work is on other threads than the benchmark's: its rates are taken from the wall clock.
+BENCHMARK_CAPTURE(writeRows, report, Rows::Report)
+    ->Arg(1000000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeRows, tsv, Rows::Tsv)
+    ->Arg(1000000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeRows, sortedJson, Rows::SortedJson)
+    ->Arg(1000000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The chart from a computed set: the ranking, which sorts every model, and the chart of the best
 // 99 and the rest. The goal is well under a second for 10^6 models.

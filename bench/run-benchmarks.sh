@@ -50,7 +50,7 @@ print("| benchmark | models | wall µs | CPU µs |")
 print("| --- | ---: | ---: | ---: |")
 for run in json.load(open(sys.argv[1]))["benchmarks"]:
     if run.get("aggregate_name") == "median":
-        name, models = run["run_name"].split("/")
+        name, models = run["run_name"].rsplit("/", 1)
         print(f"| {name} | {models} | {run['real_time']:.1f} | {run['cpu_time']:.1f} |")
 PYTHON
 

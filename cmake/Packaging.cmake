@@ -142,7 +142,7 @@ endif()
 
 # Sanitizer and fuzzer builds are left alone: fortified library calls would hide faults from
 # the address sanitizer.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize"
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND OSTREL_SANITIZER STREQUAL "none"
    AND NOT OSTREL_BUILD_FUZZERS)
     get_property(core_libraries GLOBAL PROPERTY OSTREL_MODEL_COMPARISON_LIBRARIES)
     foreach(hardened ${core_libraries} ostrel_cli ostrel_app ostrel_ui ostrel ostrel-report)

@@ -10,7 +10,10 @@ OutputBuffer::OutputBuffer(Sink sink, std::size_t capacity)
     : sink_(std::move(sink)), block_(std::make_unique_for_overwrite<char[]>(capacity)),
       capacity_(capacity) {}
 
-OutputBuffer::OutputBuffer() : block_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
+OutputBuffer::OutputBuffer(std::size_t capacity)
+    : block_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+
+OutputBuffer::OutputBuffer() : OutputBuffer(kBlockBytes) {}
 
 void OutputBuffer::appendLong(std::string_view text) {
     if (sink_ && text.size() > capacity_) {

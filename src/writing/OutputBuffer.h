@@ -20,6 +20,8 @@ public:
     using Sink = std::function<void(std::string_view text)>;
 
     OutputBuffer(Sink sink, std::size_t capacity);
+    // Unbound, with room for `capacity` bytes before it first grows.
+    explicit OutputBuffer(std::size_t capacity);
     OutputBuffer();
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;

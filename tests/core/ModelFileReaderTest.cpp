@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ModelFileReaderTest = test::ScratchFolder;
+using ThreadedModelFileReaderTest = test::ScratchFolder;
 using Options = ModelFileReader::Options;
 
 // The message of a refused read, or nothing when the models were read.
@@ -37,7 +37,7 @@ std::optional<std::string> messageOf(const ModelFileReader::Result& result) {
     return std::nullopt;
 }
 
-TEST_F(ModelFileReaderTest, ReadsTheWorkedExample) {
+TEST_F(ThreadedModelFileReaderTest, ReadsTheWorkedExample) {
     const auto result = ModelFileReader::read(fs::path(OSTREL_EXAMPLES_DIR) / "worked-example.txt",
                                               Options{.count = 5});
     ASSERT_FALSE(messageOf(result)) << *messageOf(result);
@@ -47,13 +47,13 @@ TEST_F(ModelFileReaderTest, ReadsTheWorkedExample) {
     EXPECT_EQ(set.aic(4), 214.0);
 }
 
-TEST_F(ModelFileReaderTest, EveryLineWithoutACount) {
+TEST_F(ThreadedModelFileReaderTest, EveryLineWithoutACount) {
     const auto result = ModelFileReader::read(write("m.txt", "a\t1\nb\t2\nc\t3\n\n"), Options{});
     ASSERT_FALSE(messageOf(result));
     EXPECT_EQ(std::get<ModelSet>(result).count(), 3u);
 }
 
-TEST_F(ModelFileReaderTest, ReadsAStreamUnderItsName) {
+TEST_F(ThreadedModelFileReaderTest, ReadsAStreamUnderItsName) {
     std::istringstream stream("a\t1\nb\t2\n");
     const auto result =
         ModelFileReader::read(ModelFileReader::OpenStream{stream, "standard input"}, Options{});
@@ -66,7 +66,7 @@ TEST_F(ModelFileReaderTest, ReadsAStreamUnderItsName) {
               "Check the data.");
 }
 
-TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
+TEST_F(ThreadedModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
     EXPECT_EQ(
         messageOf(ModelFileReader::read(write("short.txt", "a\t1\nb\t2\n"), Options{.count = 5})),
         "short.txt: Line 3 is missing: the file ends before the number of models. Check "
@@ -76,7 +76,7 @@ TEST_F(ModelFileReaderTest, RefusalsNameTheFileAndTheLine) {
               "header.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.");
 }
 
-TEST_F(ModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
+TEST_F(ThreadedModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
     EXPECT_EQ(messageOf(ModelFileReader::read(dir_ / "absent.txt", Options{.count = 2})),
               "Cannot open \"absent.txt\": No such file or directory.");
     EXPECT_EQ(messageOf(ModelFileReader::read(dir_, Options{.count = 2})),
@@ -84,7 +84,7 @@ TEST_F(ModelFileReaderTest, FilesThatCannotBeOpenedGiveAReason) {
 }
 
 #ifndef _WIN32
-TEST_F(ModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
+TEST_F(ThreadedModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads files whatever their permissions";
     const fs::path locked = write("locked.txt", "a\t1\nb\t2\n");
@@ -97,7 +97,7 @@ TEST_F(ModelFileReaderTest, AFileWithoutReadPermissionGivesTheReason) {
 #ifndef _WIN32
 // The window's reading: a named pipe or a device is refused before it is opened, where opening
 // or reading it could wait for ever; a regular file, also behind a link, reads as before.
-TEST_F(ModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
+TEST_F(ThreadedModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
     const fs::path pipe = dir_ / "pipe.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path regular = write("models.txt", "a\t1\nb\t2\n");
@@ -120,7 +120,7 @@ TEST_F(ModelFileReaderTest, TheWindowReadsRegularFilesOnly) {
 }
 #endif
 
-TEST_F(ModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
+TEST_F(ThreadedModelFileReaderTest, BinaryFilesAreRefusedNotCrashedOn) {
     std::string bytes;
     for (int i = 0; i < 5000; ++i)
         bytes += static_cast<char>((i * 7919) % 256);
@@ -216,7 +216,7 @@ void expectSameAsOnePass(const fs::path& file, const ColumnLayout& columns = {})
 }
 
 // Lines with K as a third field are parted and joined alike, a refused K in the middle too.
-TEST_F(ModelFileReaderTest, LinesWithKReadInHalvesAsInOnePass) {
+TEST_F(ThreadedModelFileReaderTest, LinesWithKReadInHalvesAsInOnePass) {
     ColumnLayout columns;
     columns.criterion = Criterion(Criterion::Kind::Aicc, 60.0);
     for (const std::string& middle :
@@ -323,7 +323,7 @@ std::string manyEmptyLines() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ModelFileReaderWholeTest,
+    ThreadedFiles, ModelFileReaderWholeTest,
     testing::Values(
         WholeFileCase{"ModelsThenEmptyLines",
                       [] { return manyModelLines().text + manyEmptyLines(); }},
@@ -351,7 +351,7 @@ std::string versionText(const std::string& prefix, std::size_t models) {
 // over and over while it is read in halves: each read gives the models of one whole version of
 // the file, or is refused as changed; never models partly of one version and partly of another.
 // (Windows does not rename over a file that is open.)
-TEST_F(ModelFileReaderTest, AFileChangedWhileReadIsReadWholeOrRefused) {
+TEST_F(ThreadedModelFileReaderTest, AFileChangedWhileReadIsReadWholeOrRefused) {
     const std::string older = versionText("old", 70'000);
     const std::string newer = versionText("new", 48'000);
     const std::size_t cut = older.find('\n', older.size() / 3) + 1;

@@ -2,6 +2,7 @@
 #include "OrderedRowWriter.h"
 
 #include "CaseName.h"
+#include "FixedThreads.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_P(RowCountTest, RowsArriveInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, RowCountTest,
+    ThreadedCounts, RowCountTest,
     testing::Values(0, 1, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch, 7 * kBatch + 3),
     test::namedBy([](std::size_t rows) { return "Rows" + std::to_string(rows); }));
 
@@ -62,7 +63,7 @@ private:
     std::size_t room_;
 };
 
-TEST(OrderedRowWriter, StopsSoonAfterTheStreamFails) {
+TEST(ThreadedOrderedRowWriter, StopsSoonAfterTheStreamFails) {
     constexpr std::size_t kRows = 100 * kBatch;
     FullBuffer full(1000);
     std::ostream out(&full);
@@ -76,7 +77,7 @@ TEST(OrderedRowWriter, StopsSoonAfterTheStreamFails) {
     EXPECT_LT(made.load(), 10 * kBatch);
 }
 
-TEST(OrderedRowWriter, AnErrorInABatchReachesTheCaller) {
+TEST(ThreadedOrderedRowWriter, AnErrorInABatchReachesTheCaller) {
     std::ostringstream out;
     const auto failing = [](OutputBuffer& text, std::size_t first, std::size_t last) {
         if (first >= 3 * kBatch)
@@ -96,16 +97,45 @@ void appendLongRows(OutputBuffer& text, std::size_t first, std::size_t last) {
     }
 }
 
-TEST(OrderedRowWriter, BatchesLargerThanTheBuffersArriveWholeAndInOrder) {
-    constexpr std::size_t kRows = 9 * kBatch + 5;
+// Rows of 300 bytes but for one of 600 KiB in every 2000: more than a worker's buffer keeps room
+// for between two looks at its size.
+void appendRowsWithHugeOnes(OutputBuffer& text, std::size_t first, std::size_t last) {
+    for (std::size_t row = first; row < last; ++row) {
+        if (row % 2000 == 1999) {
+            text.appendWhole(row);
+            text.append(600 * 1024, 'h');
+            text.append('\n');
+        } else {
+            appendLongRows(text, row, row + 1);
+        }
+    }
+}
+
+struct LargeRowsCase {
+    const char* name;
+    OrderedRowWriter::AppendRows appendRows;
+    std::size_t rows;
+};
+
+class LargeRowsTest : public testing::TestWithParam<LargeRowsCase> {};
+
+TEST_P(LargeRowsTest, ArriveWholeAndInOrder) {
+    const test::FixedThreads fourThreads(4);
     std::ostringstream out;
-    OrderedRowWriter(kRows, appendLongRows).write(out);
+    OrderedRowWriter(GetParam().rows, GetParam().appendRows).write(out);
     OutputBuffer expected;
-    appendLongRows(expected, 0, kRows);
+    GetParam().appendRows(expected, 0, GetParam().rows);
     EXPECT_TRUE(out.str() == expected.text());
 }
 
-TEST(OrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
+INSTANTIATE_TEST_SUITE_P(
+    ThreadedSizes, LargeRowsTest,
+    testing::Values(LargeRowsCase{"BatchesLargerThanTheBuffers", appendLongRows, 9 * kBatch + 5},
+                    LargeRowsCase{"RowsLargerThanAPartsRoom", appendRowsWithHugeOnes,
+                                  3 * kBatch + 7}),
+    [](const testing::TestParamInfo<LargeRowsCase>& info) { return std::string(info.param.name); });
+
+TEST(ThreadedOrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
     FullBuffer full(100000);
     std::ostream out(&full);
     OrderedRowWriter(40 * kBatch, appendLongRows).write(out);
@@ -113,7 +143,7 @@ TEST(OrderedRowWriter, StopsWhenTheStreamFailsInTheMiddleOfABatch) {
 }
 
 // A writer dropped unused, as when the document's other parts fail, ends its threads.
-TEST(OrderedRowWriter, ADroppedWriterStopsItsWorkers) {
+TEST(ThreadedOrderedRowWriter, ADroppedWriterStopsItsWorkers) {
     std::atomic<std::size_t> made{0};
     {
         OrderedRowWriter writer(40 * kBatch,
@@ -124,6 +154,46 @@ TEST(OrderedRowWriter, ADroppedWriterStopsItsWorkers) {
     }
     EXPECT_LT(made.load(), 40 * kBatch);
 }
+
+// How a writing ends early: the stream fails in the middle of a batch, or the writer is dropped
+// unused while its workers are at their first batches.
+enum class Stop { StreamFails, WriterDropped };
+
+class StopTest : public testing::TestWithParam<Stop> {};
+
+// A worker that is stopped returns from between two calls that make rows, never from inside one.
+TEST_P(StopTest, NothingUnwindsThroughTheRows) {
+    const test::FixedThreads fourThreads(4);
+    std::atomic<std::size_t> unwound{0};
+    std::atomic<std::size_t> made{0};
+    const auto append = [&](OutputBuffer& text, std::size_t first, std::size_t last) {
+        try {
+            appendLongRows(text, first, last);
+        } catch (...) {
+            ++unwound;
+            throw;
+        }
+        made += last - first;
+    };
+    {
+        OrderedRowWriter writer(40 * kBatch, append);
+        if (GetParam() == Stop::StreamFails) {
+            FullBuffer full(100000);
+            std::ostream out(&full);
+            writer.write(out);
+            EXPECT_TRUE(out.fail());
+        }
+    }
+    EXPECT_EQ(unwound.load(), 0u);
+    EXPECT_LT(made.load(), 40 * kBatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadedStops, StopTest,
+                         testing::Values(Stop::StreamFails, Stop::WriterDropped),
+                         [](const testing::TestParamInfo<Stop>& info) {
+                             return info.param == Stop::StreamFails ? "StreamFails"
+                                                                    : "WriterDropped";
+                         });
 
 } // namespace
 } // namespace ostrel

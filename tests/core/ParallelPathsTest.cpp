@@ -107,22 +107,29 @@ TEST_P(ParallelPathsTest, FourThreadsWriteWhatOneWrites) {
         << std::ranges::mismatch(oneThread, fourThreads).in1 - oneThread.begin();
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, ParallelPathsTest,
+std::string caseLabel(const testing::TestParamInfo<OutputCase>& info) {
+    return info.param.label;
+}
+
+// Under ThreadSanitizer, one output of each way through: file order, ranked, and ranked with a
+// confidence set; every build runs the others.
+INSTANTIATE_TEST_SUITE_P(ThreadedOutputs, ParallelPathsTest,
                          testing::Values(OutputCase{"Text", Format::Text, false, std::nullopt},
-                                         OutputCase{"TextSorted", Format::Text, true, std::nullopt},
+                                         OutputCase{"TsvSorted", Format::Tsv, true, std::nullopt},
+                                         OutputCase{"JsonConfidence", Format::Json, true, 0.99}),
+                         caseLabel);
+INSTANTIATE_TEST_SUITE_P(Outputs, ParallelPathsTest,
+                         testing::Values(OutputCase{"TextSorted", Format::Text, true, std::nullopt},
                                          OutputCase{"TextConfidence", Format::Text, true, 0.95},
                                          OutputCase{"Tsv", Format::Tsv, false, std::nullopt},
-                                         OutputCase{"TsvSorted", Format::Tsv, true, std::nullopt},
                                          OutputCase{"TsvConfidence", Format::Tsv, true, 0.95},
                                          OutputCase{"Csv", Format::Csv, false, std::nullopt},
                                          OutputCase{"CsvSorted", Format::Csv, true, std::nullopt},
                                          OutputCase{"CsvConfidence", Format::Csv, true, 0.5},
                                          OutputCase{"Json", Format::Json, false, std::nullopt},
-                                         OutputCase{"JsonSorted", Format::Json, true, std::nullopt},
-                                         OutputCase{"JsonConfidence", Format::Json, true, 0.99}),
-                         [](const testing::TestParamInfo<OutputCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                                         OutputCase{"JsonSorted", Format::Json, true,
+                                                    std::nullopt}),
+                         caseLabel);
 
 // Each weight, their sum and the best model, to the bit.
 std::vector<std::uint64_t> statisticsBits(std::size_t models, std::size_t threads) {
@@ -138,7 +145,7 @@ std::vector<std::uint64_t> statisticsBits(std::size_t models, std::size_t thread
     return bits;
 }
 
-TEST(ParallelPaths, WeightsOverSevenBlocksAreThoseOfOneThread) {
+TEST(ThreadedParallelPaths, WeightsOverSevenBlocksAreThoseOfOneThread) {
     const std::size_t models = 6 * kBlockModels + 17;
     EXPECT_EQ(statisticsBits(models, 2), statisticsBits(models, 1));
 }

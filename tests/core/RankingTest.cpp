@@ -89,7 +89,7 @@ TEST_P(RankingCases, OrderRanksCumulativeWeightsAndConfidenceSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ranking, RankingCases,
+    ThreadedRanking, RankingCases,
     testing::Values(RankingCase{"ties keep file order and share the lower rank",
                                 {3, 1, 3, 2, 1},
                                 std::nullopt,

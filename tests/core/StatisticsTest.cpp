@@ -13,7 +13,7 @@ namespace {
 
 using test::modelSet;
 
-TEST(Statistics, WorkedExample) {
+TEST(ThreadedStatistics, WorkedExample) {
     const ModelSet set = test::workedExample();
     const Statistics statistics = test::computed(set);
     EXPECT_EQ(statistics.bestIndex(), 2u);
@@ -34,7 +34,7 @@ TEST(Statistics, WorkedExample) {
     EXPECT_EQ(statistics.best(set).name, "A2");
 }
 
-TEST(Statistics, TiesKeepTheFirstModelAsTheBest) {
+TEST(ThreadedStatistics, TiesKeepTheFirstModelAsTheBest) {
     const ModelSet set = modelSet({10, 8, 8, 9});
     const Statistics statistics = test::computed(set);
     EXPECT_EQ(statistics.bestIndex(), 2u);
@@ -44,7 +44,7 @@ TEST(Statistics, TiesKeepTheFirstModelAsTheBest) {
     EXPECT_EQ(statistics.model(set, 2).evidenceRatio, 1.0);
 }
 
-TEST(Statistics, AllEqualGivesEqualWeights) {
+TEST(ThreadedStatistics, AllEqualGivesEqualWeights) {
     const ModelSet set = modelSet({50, 50, 50, 50});
     const Statistics statistics = test::computed(set);
     EXPECT_EQ(statistics.bestIndex(), 1u);
@@ -56,7 +56,7 @@ TEST(Statistics, AllEqualGivesEqualWeights) {
     }
 }
 
-TEST(Statistics, NegativeValues) {
+TEST(ThreadedStatistics, NegativeValues) {
     const ModelSet set = modelSet({-10, -12});
     const Statistics statistics = test::computed(set);
     EXPECT_EQ(statistics.bestIndex(), 2u);
@@ -65,7 +65,7 @@ TEST(Statistics, NegativeValues) {
     EXPECT_EQ(statistics.model(set, 1).delta, 0.0);
 }
 
-TEST(Statistics, TheSentinelNeverWins) {
+TEST(ThreadedStatistics, TheSentinelNeverWins) {
     EXPECT_FALSE(Statistics::compute(modelSet({kValueSentinel, 1e12})));
 
     const ModelSet mixed = modelSet({kValueSentinel, 100});
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Differences, ThresholdTest,
                              return "Delta" + test::numberName(c.delta);
                          }));
 
-TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
+TEST(ThreadedStatistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
     const ModelSet overflow = modelSet({0, 1430});
     const ModelEntry overflowed = test::computed(overflow).model(overflow, 1);
     EXPECT_GT(overflowed.weight, 0.0);
@@ -117,7 +117,7 @@ TEST(Statistics, VeryLargeDifferencesOverflowTheRatioThenUnderflowTheWeight) {
     EXPECT_TRUE(std::isfinite(test::computed(finite).model(finite, 1).evidenceRatio));
 }
 
-TEST(Statistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
+TEST(ThreadedStatistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
     const double largest = std::numeric_limits<double>::max() / 2;
     const ModelSet set = modelSet({-largest, largest});
     const ModelEntry largestModel = test::computed(set).model(set, 1);
@@ -131,7 +131,7 @@ TEST(Statistics, ExtremeButAcceptedValuesKeepFiniteDifferences) {
 namespace ostrel {
 namespace {
 
-TEST(Statistics, NoDifferenceIsANegativeZero) {
+TEST(ThreadedStatistics, NoDifferenceIsANegativeZero) {
     const ModelSet set = test::modelSet({0.0, -0.0});
     const Statistics statistics = test::computed(set);
     for (std::size_t i = 0; i < set.count(); ++i)

@@ -16,7 +16,7 @@
 namespace ostrel {
 namespace {
 
-TEST(WorkerThreads, AFixedCountHoldsUntilGivenBack) {
+TEST(ThreadedWorkerThreads, AFixedCountHoldsUntilGivenBack) {
     {
         const test::FixedThreads fixed(3);
         EXPECT_EQ(WorkerThreads::available(), 3u);
@@ -27,7 +27,7 @@ TEST(WorkerThreads, AFixedCountHoldsUntilGivenBack) {
               std::max<std::size_t>(1, std::thread::hardware_concurrency()));
 }
 
-TEST(WorkerThreads, TwoThreadsRunTheSecondPieceElsewhere) {
+TEST(ThreadedWorkerThreads, TwoThreadsRunTheSecondPieceElsewhere) {
     const test::FixedThreads fixed(2);
     std::thread::id here;
     std::thread::id there;
@@ -38,7 +38,7 @@ TEST(WorkerThreads, TwoThreadsRunTheSecondPieceElsewhere) {
     EXPECT_NE(there, std::thread::id());
 }
 
-TEST(WorkerThreads, OneThreadRunsBothPiecesHereInOrder) {
+TEST(ThreadedWorkerThreads, OneThreadRunsBothPiecesHereInOrder) {
     const test::FixedThreads fixed(1);
     std::vector<std::pair<int, std::thread::id>> ran;
     WorkerThreads::runTwo([&] { ran.emplace_back(1, std::this_thread::get_id()); },
@@ -88,7 +88,7 @@ TEST_P(WorkerThreadsFailureTest, ReachesTheCallerAfterBothHaveEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pieces, WorkerThreadsFailureTest,
+    ThreadedPieces, WorkerThreadsFailureTest,
     testing::Values(FailureCase{"nothing fails", false, false, 2},
                     FailureCase{"the piece here fails", true, false, 2},
                     FailureCase{"the piece there runs out of memory", false, true, 2},

@@ -4,6 +4,7 @@
 #include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
+#include "PictureFiles.h"
 #include "PictureLibrary.h"
 
 #include <QLineEdit>
@@ -29,41 +30,11 @@ private slots:
     void canvasDrawsThePictureAtItsOwnSizeFromTheTopLeft_data();
     void canvasDrawsThePictureAtItsOwnSizeFromTheTopLeft();
     void mainWindowWithoutTheTitlePictureWorks();
-    void scaledScreensGetThePictureOfTwiceTheSize();
-    void scaledScreensFallBackOnThePictureItself();
-    void titleShowsSharpAtTheScreensScale();
 };
 
-namespace {
-
-const QString kName = QStringLiteral("Ostreltitle.png");
-
-// Four coloured quarters, so that any shift or scaling shows.
-QImage quarters(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    const int halfWidth = size.width() / 2, halfHeight = size.height() / 2;
-    painter.fillRect(0, 0, halfWidth, halfHeight, Qt::red);
-    painter.fillRect(halfWidth, 0, size.width() - halfWidth, halfHeight, Qt::green);
-    painter.fillRect(0, halfHeight, halfWidth, size.height() - halfHeight, Qt::blue);
-    painter.fillRect(halfWidth, halfHeight, size.width() - halfWidth, size.height() - halfHeight,
-                     Qt::yellow);
-    return image;
-}
-
-bool save(const QImage& image, const QTemporaryDir& folder, const QString& name = kName) {
-    return image.save(folder.filePath(name), "PNG");
-}
-
-// The scale this run was started with (QT_SCALE_FACTOR); the test registers a run at 1 and one
-// at 2.
-qreal expectedScale() {
-    bool ok = false;
-    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok ? scale : 1.0;
-}
-
-} // namespace
+using ostrel::test::kTitlePicture;
+using ostrel::test::quarters;
+using ostrel::test::savePicture;
 
 void PicturesTest::resourceFoldersAreTheProgramFolderThenShareOstrel() {
     const QDir program(QCoreApplication::applicationDirPath());
@@ -77,46 +48,46 @@ void PicturesTest::firstFolderHoldingThePictureWins() {
     QTemporaryDir first;
     QTemporaryDir second;
     PictureLibrary library({first.path(), second.path()});
-    QVERIFY(save(quarters(QSize(8, 8)), second));
-    QCOMPARE(library.picture(kName).size(), QSize(8, 8));
+    QVERIFY(savePicture(quarters(QSize(8, 8)), second));
+    QCOMPARE(library.picture(kTitlePicture).size(), QSize(8, 8));
 
     PictureLibrary other({first.path(), second.path()});
-    QVERIFY(save(quarters(QSize(4, 4)), first));
-    QCOMPARE(other.picture(kName).size(), QSize(4, 4));
+    QVERIFY(savePicture(quarters(QSize(4, 4)), first));
+    QCOMPARE(other.picture(kTitlePicture).size(), QSize(4, 4));
 }
 
 void PicturesTest::failedLoadIsTriedAgainOnTheNextRequest() {
     QTemporaryDir first;
     PictureLibrary library({first.path()});
-    QVERIFY(library.picture(kName).isNull());
+    QVERIFY(library.picture(kTitlePicture).isNull());
 
-    QVERIFY(save(quarters(QSize(6, 6)), first));
+    QVERIFY(savePicture(quarters(QSize(6, 6)), first));
 
-    QCOMPARE(library.picture(kName).size(), QSize(6, 6));
+    QCOMPARE(library.picture(kTitlePicture).size(), QSize(6, 6));
 }
 
 void PicturesTest::loadedPictureIsKeptAndNotReadAgain() {
     QTemporaryDir first;
     PictureLibrary library({first.path()});
-    QVERIFY(save(quarters(QSize(6, 6)), first));
-    const QPixmap loaded = library.picture(kName);
+    QVERIFY(savePicture(quarters(QSize(6, 6)), first));
+    const QPixmap loaded = library.picture(kTitlePicture);
 
-    QVERIFY(QFile::remove(first.filePath(kName)));
-    QVERIFY(save(quarters(QSize(9, 9)), first));
+    QVERIFY(QFile::remove(first.filePath(kTitlePicture)));
+    QVERIFY(savePicture(quarters(QSize(9, 9)), first));
 
-    QCOMPARE(library.picture(kName).cacheKey(), loaded.cacheKey());
-    QCOMPARE(library.picture(kName).size(), QSize(6, 6));
+    QCOMPARE(library.picture(kTitlePicture).cacheKey(), loaded.cacheKey());
+    QCOMPARE(library.picture(kTitlePicture).size(), QSize(6, 6));
 }
 
 void PicturesTest::unreadableFileIsNoPicture() {
     QTemporaryDir first;
-    QFile file(first.filePath(kName));
+    QFile file(first.filePath(kTitlePicture));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
     PictureLibrary library({first.path()});
 
-    QVERIFY(library.picture(kName).isNull());
+    QVERIFY(library.picture(kTitlePicture).isNull());
 }
 
 void PicturesTest::namedAccessorsLoadTheTwoPictures() {
@@ -182,60 +153,6 @@ void PicturesTest::mainWindowWithoutTheTitlePictureWorks() {
     desktop().answerFileDialog(QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt"));
     QTest::mouseClick(window->calcBtn(), Qt::LeftButton);
     QVERIFY(window->ResultsFld()->toPlainText().contains(QStringLiteral("403.43")));
-}
-
-void PicturesTest::scaledScreensGetThePictureOfTwiceTheSize() {
-    QCOMPARE(qGuiApp->devicePixelRatio(), expectedScale());
-    QTemporaryDir folder;
-    QVERIFY(save(quarters(QSize(8, 8)), folder));
-    QVERIFY(save(quarters(QSize(16, 16)), folder, QStringLiteral("Ostreltitle@2x.png")));
-    PictureLibrary library({folder.path()});
-
-    const QPixmap picture = library.picture(kName);
-
-    const qreal scale = expectedScale() > 1.0 ? 2.0 : 1.0;
-    QCOMPARE(picture.devicePixelRatio(), scale);
-    QCOMPARE(picture.size(), QSize(8, 8) * scale);
-    QCOMPARE(picture.deviceIndependentSize(), QSizeF(8, 8));
-}
-
-void PicturesTest::scaledScreensFallBackOnThePictureItself() {
-    QTemporaryDir folder;
-    QVERIFY(save(quarters(QSize(8, 8)), folder));
-    PictureLibrary library({folder.path()});
-
-    const QPixmap picture = library.picture(kName);
-
-    QCOMPARE(picture.devicePixelRatio(), 1.0);
-    QCOMPARE(picture.size(), QSize(8, 8));
-}
-
-// The title canvas, grabbed at the screen's pixels, is the picture made for that scale on white,
-// pixel for pixel: on a screen scaled by 2 nothing is enlarged from the small picture.
-void PicturesTest::titleShowsSharpAtTheScreensScale() {
-    PictureLibrary::shared() = PictureLibrary({QStringLiteral(OSTREL_PICTURES_DIR)});
-    ostrel::ControlWnd* window = ostrel::ControlWnd::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    const qreal scale = expectedScale() > 1.0 ? 2.0 : 1.0;
-    const QString file = scale > 1.0 ? QStringLiteral("Ostreltitle@2x.png") : kName;
-    QImage picture(QStringLiteral(OSTREL_PICTURES_DIR "/") + file);
-    QCOMPARE(picture.size(), QSize(250, 70) * scale);
-    picture.setDevicePixelRatio(scale);
-
-    // Above the credit line, which the canvas overlaps in its last rows.
-    const QImage drawn = window->contentArea()
-                             ->grab(QRect(225, 5, 250, 60))
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-
-    QImage expected(QSize(250, 60) * scale, QImage::Format_RGB32);
-    expected.setDevicePixelRatio(scale);
-    expected.fill(Qt::white);
-    QPainter painter(&expected);
-    painter.drawImage(0, 0, picture);
-    painter.end();
-    QCOMPARE(drawn.size(), expected.size());
-    QCOMPARE(drawn, expected);
 }
 
 OSTREL_GUI_TEST(PicturesTest);
