@@ -128,24 +128,29 @@ enum class Rows { Report, Tsv, SortedJson };
 // file order, or a JSON table ranked with a confidence set (the ranking made before the clock
 // starts): the row writer's batches on its worker threads.
 void writeRows(benchmark::State& state, Rows rows) {
-    const std::optional<ostrel::ModelSet> set = computedSetOrSkip(state);
-    if (!set)
+    const std::optional<ComputedSet> computed = computedSetOrSkip(state);
+    if (!computed)
         return;
-    const ostrel::Ranking ranking =
-        rows == Rows::SortedJson ? ostrel::Ranking::byAic(*set, 0.95) : ostrel::Ranking();
+    const ostrel::ModelSet& set = computed->set;
+    const ostrel::Statistics& statistics = computed->statistics;
+    const ostrel::Ranking ranking = rows == Rows::SortedJson
+                                        ? ostrel::Ranking::bestFirst(set, statistics, 0.95)
+                                        : ostrel::Ranking();
     std::size_t bytes = 0;
     for (auto _ : state) {
         CountingBuffer counter;
         std::ostream out(&counter);
         switch (rows) {
         case Rows::Report:
-            ostrel::Report::write(out, *set, kStamp, ranking);
+            ostrel::Report::write(out, set, statistics, kStamp, ranking);
             break;
         case Rows::Tsv:
-            ostrel::TableExport::write(out, ostrel::TableExport::Format::Tsv, *set, ranking);
+            ostrel::TableExport::write(out, ostrel::TableExport::Format::Tsv, set, statistics,
+                                       ranking);
             break;
         case Rows::SortedJson:
-            ostrel::TableExport::write(out, ostrel::TableExport::Format::Json, *set, ranking);
+            ostrel::TableExport::write(out, ostrel::TableExport::Format::Json, set, statistics,
+                                       ranking);
             break;
         }
         bytes += counter.count();
