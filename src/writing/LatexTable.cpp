@@ -28,8 +28,8 @@ constexpr CellStyle kCellStyle{LatexText::append, "", appendLatexFigure};
 } // namespace
 
 void LatexTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
-                       const Ranking& ranking) {
-    const AlignedTable table(set, statistics, ranking, kCellStyle, {"", " & ", " \\\\\n"});
+                       const Ranking& ranking, const TableChoice& choice) {
+    const AlignedTable table(set, statistics, ranking, choice, kCellStyle, {"", " & ", " \\\\\n"});
     OutputBuffer head;
     head.append("\\begin{tabular}{");
     for (const ShownColumn& column : table.columns())
