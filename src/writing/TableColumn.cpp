@@ -107,7 +107,7 @@ constexpr std::array kColumns{
     TableColumn{"cumulative_weight", Shown::Ranked, Published::Yes,
                 "the weights of this row and all rows above it, summed with compensation and "
                 "divided by their total, so the last is 1",
-                "cumulative weight", Align::Right,
+                "cum. weight", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.cumulativeWeight, Form::Weight, style);
                 }},

@@ -136,15 +136,17 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
                         "| :---- | -----: | -------------------: | -----: |\n"
                         "| A1    | 204.00 |                 2.00 |  0.224 |\n"},
         {"--sort -f markdown",
-         "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cumulative weight |\n"},
+         "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cum. weight |\n"},
         {"--confidence 0.9 --format=latex",
-         "\\begin{tabular}{lrrrrl}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight & "
-         "cumulative weight & in confidence set \\\\\n\\midrule\nA2    & 202.00 &"},
+         "\\begin{tabular}{@{}lrrrrl@{}}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight & "
+         "\\begin{tabular}[b]{@{}c@{}}cum.\\\\ weight\\end{tabular} & "
+         "\\begin{tabular}[b]{@{}c@{}}in confidence\\\\ set\\end{tabular} \\\\\n\\midrule\n"
+         "A2    & 202.00 &"},
         {"--sort --columns=model,rank,relative_likelihood --digits 1 -f markdown",
          "| Model | rank | relative likelihood |\n| :---- | ---: | ------------------: |\n"
          "| A2    |    1 |                1.00 |\n| A1    |    2 |                0.37 |\n"},
         {"--columns weight,model --digits=4 -f latex",
-         "\\begin{tabular}{rl}\n\\toprule\n weight & Model \\\\\n\\midrule\n0.22418 & A1    "
+         "\\begin{tabular}{@{}rl@{}}\n\\toprule\n weight & Model \\\\\n\\midrule\n0.22418 & A1    "
          "\\\\\n"},
         {"--columns model,weight -f csv", "model,weight\r\nA1,0.22417610841353866\r\n"},
         {"-f svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},

@@ -23,7 +23,7 @@ std::string latex(const ModelSet& set, const Statistics& statistics, const Ranki
 TEST(LatexTable, WorkedExampleWithBooktabsRules) {
     ModelSet set = test::workedExample();
     const Statistics statistics = test::computed(set);
-    EXPECT_EQ(latex(set, statistics), "\\begin{tabular}{lrrr}\n"
+    EXPECT_EQ(latex(set, statistics), "\\begin{tabular}{@{}lrrr@{}}\n"
                                       "\\toprule\n"
                                       "Model &    AIC & $\\Delta$AIC & weight \\\\\n"
                                       "\\midrule\n"
@@ -43,24 +43,32 @@ TEST(LatexTable, RankedColumnsAndMathematicalSigns) {
     const std::vector<ShownColumn> every =
         TableColumn::shownIn(TableKind::of(ranking), statistics.criterion());
     EXPECT_EQ(latex(set, statistics, ranking, {every}),
-              "\\begin{tabular}{lrrrrrrrlr}\n"
+              "\\begin{tabular}{@{}lrrrrrrrlr@{}}\n"
               "\\toprule\n"
-              "Model &     AIC & $\\Delta$AIC &   weight &       ER & log10 ER & rank & "
-              "cumulative weight & in confidence set & relative likelihood \\\\\n"
+              // A heading of more words is set on two lines, parted where they are most even.
+              "Model &     AIC & $\\Delta$AIC &   weight &       ER & "
+              "\\begin{tabular}[b]{@{}c@{}}log10\\\\ ER\\end{tabular} & rank & "
+              "\\begin{tabular}[b]{@{}c@{}}cum.\\\\ weight\\end{tabular} & "
+              "\\begin{tabular}[b]{@{}c@{}}in confidence\\\\ set\\end{tabular} & "
+              "\\begin{tabular}[b]{@{}c@{}}relative\\\\ likelihood\\end{tabular} \\\\\n"
               "\\midrule\n"
-              "M1    & $-$3.50 &        0.00 &    1.000 &     1.00 &     0.00 &    1 & "
-              "            1.000 & yes               &               1.000 \\\\\n"
-              "M2    &   20.00 &       23.50 & $<$0.001 & $>$99999 &     5.10 &    2 & "
-              "            1.000 & no                &            $<$0.001 \\\\\n"
-              "\\bottomrule\n"
-              "\\end{tabular}\n");
+              "M1    & $-$3.50 &        0.00 &    1.000 &     1.00 & " +
+                  std::string(46, ' ') + "0.00 &    1 & " + std::string(48, ' ') + "1.000 & yes" +
+                  std::string(57, ' ') + "& " + std::string(56, ' ') +
+                  "1.000 \\\\\n"
+                  "M2    &   20.00 &       23.50 & $<$0.001 & $>$99999 & " +
+                  std::string(46, ' ') + "5.10 &    2 & " + std::string(48, ' ') + "1.000 & no" +
+                  std::string(58, ' ') + "& " + std::string(53, ' ') +
+                  "$<$0.001 \\\\\n"
+                  "\\bottomrule\n"
+                  "\\end{tabular}\n");
 }
 
 // Values ranked under a label are headed by it, escaped like a name.
 TEST(LatexTable, LabelHeadsTheValues) {
     ModelSet set = test::modelSet({-3.5, 20.0});
     const Statistics statistics = test::computed(set, Criterion::labelled("BIC_x"));
-    EXPECT_EQ(latex(set, statistics), "\\begin{tabular}{lrrr}\n"
+    EXPECT_EQ(latex(set, statistics), "\\begin{tabular}{@{}lrrr@{}}\n"
                                       "\\toprule\n"
                                       "Model &  BIC\\_x & $\\Delta$BIC\\_x &   weight \\\\\n"
                                       "\\midrule\n"

@@ -80,20 +80,20 @@ TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
         linesOf(markdown(set, statistics, ranking, {everyColumn(ranking, statistics)}));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER | "
-                        "rank | cumulative weight | in confidence set | relative likelihood |");
+                        "rank | cum. weight | in confidence set | relative likelihood |");
     EXPECT_EQ(lines[1], "| :---- | -----: | -------------------: | -----: | -----: | -------: | "
-                        "---: | ----------------: | :---------------- | ------------------: |");
+                        "---: | ----------: | :---------------- | ------------------: |");
     // Unless told their columns, ranked rows carry the cumulative weight and the confidence set
     // as well as a paper's columns.
     EXPECT_EQ(linesOf(markdown(set, statistics, ranking))[0],
-              "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cumulative weight | "
+              "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cum. weight | "
               "in confidence set |");
     EXPECT_EQ(lines[2], "| A2    | 202.00 |                 0.00 |  0.609 |   1.00 |     0.00 | "
-                        "   1 |             0.609 | yes               |               1.000 |");
+                        "   1 |       0.609 | yes               |               1.000 |");
     EXPECT_EQ(lines[4], "| B1    | 206.00 |                 4.00 |  0.082 |   7.39 |     0.87 | "
-                        "   3 |             0.916 | yes               |               0.135 |");
+                        "   3 |       0.916 | yes               |               0.135 |");
     EXPECT_EQ(lines[6], "| C1    | 214.00 |                12.00 |  0.002 | 403.43 |     2.61 | "
-                        "   5 |             1.000 | no                |               0.002 |");
+                        "   5 |       1.000 | no                |               0.002 |");
 }
 
 TEST(MarkdownTable, ThresholdFormsAndSigns) {
@@ -306,7 +306,7 @@ TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
             std::ostringstream latex;
             LatexTable::write(latex, set, statistics, ranking, every);
             const std::string tabularLine = latex.str().substr(0, latex.str().find('\n'));
-            EXPECT_EQ(tabularLine.size() - std::string("\\begin{tabular}{}").size(), columns)
+            EXPECT_EQ(tabularLine.size() - std::string("\\begin{tabular}{@{}@{}}").size(), columns)
                 << tabularLine;
         }
     }
