@@ -37,6 +37,17 @@ std::string disagreement(const CommandLine& line) {
             if (given)
                 return std::string(option) + " is used only by the chart, -f svg";
     }
+    const bool table =
+        line.format != CommandLine::Format::Text && line.format != CommandLine::Format::Svg;
+    if (!line.tableColumns.empty() && !table)
+        return "--columns is used only by the tables: tsv, csv, json, markdown and latex";
+    const bool paperTable =
+        line.format == CommandLine::Format::Markdown || line.format == CommandLine::Format::Latex;
+    if (line.digits && !paperTable)
+        return "--digits is used only by the Markdown and LaTeX tables";
+    std::string error;
+    if (!line.tableColumnsFor(line.columns().criterion, error))
+        return error;
     for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn}) {
         if (*column && (*column)->number == 0 && !line.header)
             return "the column \"" + (*column)->name +
@@ -118,6 +129,13 @@ ColumnLayout CommandLine::columns() const {
     else if (criterion != Criterion::Kind::Aic)
         layout.criterion = Criterion(criterion, sampleSize, cHat.value_or(1.0));
     return layout;
+}
+
+std::optional<std::vector<ShownColumn>> CommandLine::tableColumnsFor(const Criterion& criterion,
+                                                                     std::string& error) const {
+    if (tableColumns.empty())
+        return std::vector<ShownColumn>();
+    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value()}, criterion, error);
 }
 
 } // namespace ostrel

@@ -3,6 +3,7 @@
 
 #include "ColumnLayout.h"
 #include "Criterion.h"
+#include "TableColumn.h"
 
 #include <cstddef>
 #include <optional>
@@ -33,6 +34,11 @@ struct CommandLine {
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
 
+    // The tables': the keys of the columns, in order (empty for the format's own), and the
+    // decimals of the Markdown and LaTeX tables' figures.
+    std::vector<std::string> tableColumns;
+    std::optional<int> digits;
+
     // The chart's.
     std::optional<std::string> title; // in place of the weights' name; empty for none
     std::optional<std::size_t> top;   // bars of their own, from 1 to WeightChart::kMostBars
@@ -40,6 +46,10 @@ struct CommandLine {
 
     // The columns to read and the criterion to rank by, as the options give them.
     ColumnLayout columns() const;
+    // The columns of the table asked for, or nothing, with the reason in `error`, when one is
+    // not in it; empty when none were named.
+    std::optional<std::vector<ShownColumn>> tableColumnsFor(const Criterion& criterion,
+                                                            std::string& error) const;
 
     // Returns the parsed line, or puts a one-line reason into `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

@@ -92,6 +92,32 @@ bool setColumn(std::optional<ColumnChoice>& column, const std::string& value, st
     return column.has_value();
 }
 
+// The keys of a --columns list, parted by commas; nothing for an empty key.
+std::optional<std::vector<std::string>> parseKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(',', start);
+        keys.push_back(text.substr(start, end - start));
+        if (keys.back().empty())
+            return std::nullopt;
+        if (end == std::string::npos)
+            return keys;
+        start = end + 1;
+    }
+}
+
+// The decimals of a table's figures, from none to as many as a double's weights can mean.
+constexpr int kMostDigits = 6;
+
+std::optional<int> parseDigits(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0 || value > kMostDigits)
+        return std::nullopt;
+    return value;
+}
+
 struct FormatName {
     std::string_view name;
     CommandLine::Format format;
@@ -124,7 +150,7 @@ constexpr CommandOption kOptions[] = {
      }},
     {"-f", "--format", "F",
      "text (the report, CR LF line ends), tsv, csv or json;\n"
-     "markdown or latex, tables in the report's number forms;\n"
+     "markdown or latex, tables for a paper (see --digits);\n"
      "svg, a chart of the weights, best first",
      "OUTPUT below says what each one writes.",
      [](CommandLine& line, const std::string& value, std::string& error) {
@@ -158,6 +184,36 @@ constexpr CommandOption kOptions[] = {
                      value + "\"";
          line.sort = true;
          return line.confidenceLevel.has_value();
+     }},
+    {"", "--columns", "LIST",
+     "the table's columns, named as below, in the order given,\n"
+     "parted by commas, such as model,k,aicc,delta_aicc,weight",
+     "Without it the tsv, csv and json tables carry every column the options give them, and "
+     "the Markdown and LaTeX tables those a paper prints: the model, K when it is read, the "
+     "criterion, its difference, the weight and, with --sort, the cumulative weight (and "
+     "in_confidence_set with --confidence). A column the options do not give, such as rank "
+     "without --sort, is refused.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         const auto keys = parseKeys(value);
+         if (!keys) {
+             error = "--columns takes column names parted by commas, not \"" + value + "\"";
+             return false;
+         }
+         line.tableColumns = *keys;
+         return true;
+     }},
+    {"", "--digits", "N",
+     "the Markdown and LaTeX tables' decimals (0 to 6, 2 by\n"
+     "default): N for the criterion, differences and ratios,\n"
+     "N + 1 for weights, below which they read <0.001",
+     "Every figure of a column has the same decimals, without a + sign, so that the figures "
+     "line up on the point. The text report keeps its own forms.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.digits = parseDigits(value);
+         if (!line.digits)
+             error = "--digits takes a whole number from 0 to " + std::to_string(kMostDigits) +
+                     ", not \"" + value + "\"";
+         return line.digits.has_value();
      }},
     {"", "--criterion", "C",
      "rank by aic (the default), aicc, bic, qaic or qaicc, worked\n"

@@ -118,24 +118,30 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         const bool ranked = line.sort || line.format == CommandLine::Format::Svg;
         const Ranking ranking =
             ranked ? Ranking::bestFirst(set, *statistics, line.confidenceLevel) : Ranking();
+        // The command line has checked the names against the same criterion.
+        std::string unused;
+        const std::vector<ShownColumn> columns =
+            line.tableColumnsFor(statistics->criterion(), unused)
+                .value_or(std::vector<ShownColumn>());
+        const TableChoice choice{columns, line.digits.value_or(kDefaultDigits)};
         switch (line.format) {
         case CommandLine::Format::Text:
             Report::write(out, set, *statistics, ReportStamp::now(name), ranking);
             break;
         case CommandLine::Format::Tsv:
-            TableExport::write(out, TableExport::Format::Tsv, set, *statistics, ranking);
+            TableExport::write(out, TableExport::Format::Tsv, set, *statistics, ranking, choice);
             break;
         case CommandLine::Format::Csv:
-            TableExport::write(out, TableExport::Format::Csv, set, *statistics, ranking);
+            TableExport::write(out, TableExport::Format::Csv, set, *statistics, ranking, choice);
             break;
         case CommandLine::Format::Json:
-            TableExport::write(out, TableExport::Format::Json, set, *statistics, ranking);
+            TableExport::write(out, TableExport::Format::Json, set, *statistics, ranking, choice);
             break;
         case CommandLine::Format::Markdown:
-            MarkdownTable::write(out, set, *statistics, ranking);
+            MarkdownTable::write(out, set, *statistics, ranking, choice);
             break;
         case CommandLine::Format::Latex:
-            LatexTable::write(out, set, *statistics, ranking);
+            LatexTable::write(out, set, *statistics, ranking, choice);
             break;
         case CommandLine::Format::Svg:
             WeightChart::write(out, set, *statistics, ranking,

@@ -28,10 +28,14 @@ void appendHeading(OutputBuffer& out, const CellStyle& style, std::string_view h
 } // namespace
 
 AlignedTable::AlignedTable(const ModelSet& set, const Statistics& statistics,
-                           const Ranking& ranking, const CellStyle& style, const RowFrame& frame)
+                           const Ranking& ranking, const TableChoice& choice,
+                           const CellStyle& style, const RowFrame& frame)
     : set_(set), statistics_(statistics), ranking_(ranking), style_(style), frame_(frame),
-      columns_(TableColumn::shownIn(ranking, statistics.criterion())),
+      columns_(choice.columns.empty()
+                   ? TableColumn::publishedIn(TableKind::of(ranking), statistics.criterion())
+                   : std::vector<ShownColumn>(choice.columns.begin(), choice.columns.end())),
       widths_(columns_.size(), frame.narrowest) {
+    style_.digits = choice.digits;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         OutputBuffer& cell = cellBuffer();
         appendHeading(cell, style_, columns_[c].heading);

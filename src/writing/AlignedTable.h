@@ -29,9 +29,10 @@ public:
         std::size_t narrowest = 0;
     };
 
-    // Measures every cell, so anything that fails here fails before a byte is written.
+    // Measures every cell, so anything that fails here fails before a byte is written. The
+    // columns are those of `choice`, or the published ones; the figures have its digits.
     AlignedTable(const ModelSet& set, const Statistics& statistics, const Ranking& ranking,
-                 const CellStyle& style, const RowFrame& frame);
+                 const TableChoice& choice, const CellStyle& style, const RowFrame& frame);
 
     const std::vector<ShownColumn>& columns() const { return columns_; }
     // Of column `column` (counted from 0), in characters.
@@ -61,7 +62,7 @@ private:
     const ModelSet& set_;
     const Statistics& statistics_;
     const Ranking& ranking_;
-    const CellStyle& style_;
+    CellStyle style_;
     RowFrame frame_;
     std::vector<ShownColumn> columns_;
     std::vector<std::size_t> widths_;

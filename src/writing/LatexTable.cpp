@@ -6,6 +6,7 @@
 #include "LatexText.h"
 #include "OutputBuffer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ostrel {
@@ -23,18 +24,41 @@ void appendLatexFigure(OutputBuffer& out, std::string_view figure) {
     EscapedText::append(out, figure, kLatexFigure);
 }
 
-constexpr CellStyle kCellStyle{LatexText::append, "", appendLatexFigure};
+// A heading of more than one word is set on two lines, parted at the blank that makes the longer
+// of them the shortest, so that a heading is no wider than its column's figures need: a table
+// of a paper's columns then fits the text width of a default article.
+void appendLatexHeading(OutputBuffer& out, std::string_view heading) {
+    std::size_t best = std::string_view::npos;
+    for (std::size_t blank = heading.find(' '); blank != std::string_view::npos;
+         blank = heading.find(' ', blank + 1)) {
+        const auto longer = [&](std::size_t at) { return std::max(at, heading.size() - at - 1); };
+        if (best == std::string_view::npos || longer(blank) < longer(best))
+            best = blank;
+    }
+    if (best == std::string_view::npos) {
+        LatexText::append(out, heading);
+        return;
+    }
+    out.append("\\begin{tabular}[b]{@{}c@{}}");
+    LatexText::append(out, heading.substr(0, best));
+    out.append("\\\\ ");
+    LatexText::append(out, heading.substr(best + 1));
+    out.append("\\end{tabular}");
+}
+
+constexpr CellStyle kCellStyle{LatexText::append, "", appendLatexFigure, appendLatexHeading};
 
 } // namespace
 
 void LatexTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
-                       const Ranking& ranking) {
-    const AlignedTable table(set, statistics, ranking, kCellStyle, {"", " & ", " \\\\\n"});
+                       const Ranking& ranking, const TableChoice& choice) {
+    const AlignedTable table(set, statistics, ranking, choice, kCellStyle, {"", " & ", " \\\\\n"});
     OutputBuffer head;
-    head.append("\\begin{tabular}{");
+    // No space before the first column or after the last, as booktabs' tables are set.
+    head.append("\\begin{tabular}{@{}");
     for (const ShownColumn& column : table.columns())
         head.append(column->align == TableColumn::Align::Left ? 'l' : 'r');
-    head.append("}\n\\toprule\n");
+    head.append("@{}}\n\\toprule\n");
     table.appendHeadings(head);
     head.append("\\midrule\n");
     OrderedRowWriter rows = table.rowWriter();

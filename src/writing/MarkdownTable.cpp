@@ -78,8 +78,8 @@ constexpr CellStyle kCellStyle{appendMarkdownText, "", appendMarkdownFigure, app
 } // namespace
 
 void MarkdownTable::write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
-                          const Ranking& ranking) {
-    const AlignedTable table(set, statistics, ranking, kCellStyle,
+                          const Ranking& ranking, const TableChoice& choice) {
+    const AlignedTable table(set, statistics, ranking, choice, kCellStyle,
                              {"| ", " | ", " |\n", kNarrowestDelimiter});
     OutputBuffer head;
     table.appendHeadings(head);

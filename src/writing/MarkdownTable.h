@@ -4,20 +4,20 @@
 #include "ModelSet.h"
 #include "Ranking.h"
 #include "Statistics.h"
+#include "TableColumn.h"
 
 #include <ostream>
 
 namespace ostrel {
 
-struct CellStyle;
-
 // A pipe table as GitHub and pandoc read it: a header row, a delimiter row that sets text
-// columns to the left and figures to the right, and one row a model in the order of a ranking,
-// with the columns of TableColumn and the report's number forms. LF line ends.
+// columns to the left and figures to the right, and one row a model in the order of a ranking:
+// the columns a paper prints, or those chosen, each figure column to one number of decimals so
+// that its figures line up on the point. LF line ends.
 class MarkdownTable {
 public:
     static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
-                      const Ranking& ranking = {});
+                      const Ranking& ranking = {}, const TableChoice& choice = {});
     // How Markdown names and figures are escaped, for other tables in the same format.
     static const CellStyle& cellStyle();
 };

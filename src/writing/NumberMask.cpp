@@ -141,6 +141,31 @@ std::string NumberMask::evidenceRatio(double value) {
     return value > 99999.0 && numericValue(text) > 99999.0 ? ">99999" : text;
 }
 
+std::string NumberMask::fixed(double value, int decimals) {
+    std::string digits = roundedDigits(std::fabs(value), decimals);
+    if (digits.back() == '.')
+        digits.pop_back();
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return value < 0.0 && !zero ? "-" + digits : digits;
+}
+
+std::string NumberMask::even(double value, Form form, int digits) {
+    switch (form) {
+    case Form::Aic:
+    case Form::Difference:
+        return fixed(value, digits);
+    case Form::Weight: {
+        // The smallest weight the decimals show, read from its decimal form so that a weight
+        // equal to it is not called smaller.
+        const std::string smallest = fixed(std::pow(10.0, -(digits + 1)), digits + 1);
+        return value < numericValue(smallest) ? "<" + smallest : fixed(value, digits + 1);
+    }
+    case Form::EvidenceRatio:
+        return value > 99999.0 ? ">99999" : fixed(value, digits);
+    }
+    return {};
+}
+
 std::string NumberMask::write(double value, Form form) {
     switch (form) {
     case Form::Aic:

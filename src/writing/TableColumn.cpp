@@ -5,6 +5,7 @@
 #include "Statistics.h"
 #include "UserMessage.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,10 +15,13 @@ namespace {
 
 using Shown = TableColumn::Shown;
 using Align = TableColumn::Align;
+using Published = TableColumn::Published;
 using Form = NumberMask::Form;
 
 void appendNumber(OutputBuffer& out, double value, NumberMask::Form form, const CellStyle& style) {
-    if (style.appendFigure != nullptr)
+    if (style.appendFigure != nullptr && style.digits)
+        style.appendFigure(out, NumberMask::even(value, form, *style.digits));
+    else if (style.appendFigure != nullptr)
         style.appendFigure(out, NumberMask::write(value, form));
     else if (std::isinf(value))
         out.append(style.infinity);
@@ -51,70 +55,70 @@ void appendFlag(OutputBuffer& out, bool value, const CellStyle& style) {
 }
 
 constexpr std::array kColumns{
-    TableColumn{"model", Shown::Always, "the model's name", "Model", Align::Left,
+    TableColumn{"model", Shown::Always, Published::Yes, "the model's name", "Model", Align::Left,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     style.appendText(out, row.model.name);
                 }},
-    TableColumn{"{values}", Shown::Always, "its AIC value (or the values under --label's name)",
-                "{values}", Align::Right,
+    TableColumn{"{values}", Shown::Always, Published::InPlaceOfCriterion,
+                "its AIC value (or the values under --label's name)", "{values}", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.model.aic, Form::Aic, style);
                 }},
-    TableColumn{"k", Shown::WithComputedCriterion, "its number of estimated parameters K", "K",
-                Align::Right,
+    TableColumn{"k", Shown::WithComputedCriterion, Published::Yes,
+                "its number of estimated parameters K", "K", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendCount(out, row.model.k, style);
                 }},
-    TableColumn{"{criterion}", Shown::WithComputedCriterion,
+    TableColumn{"{criterion}", Shown::WithComputedCriterion, Published::Yes,
                 "its value of the criterion C: aicc, bic, qaic or qaicc", "{criterion}",
                 Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.model.criterion, Form::Aic, style);
                 }},
-    TableColumn{"delta_{criterion}", Shown::Always,
+    TableColumn{"delta_{criterion}", Shown::Always, Published::Yes,
                 "its AIC (or criterion) minus the smallest: delta_aic, delta_aicc and so on",
                 "\u2206{criterion}", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.model.delta, Form::Difference, style);
                 }},
-    TableColumn{"weight", Shown::Always, "its Akaike weight; the weights add up to 1", "weight",
-                Align::Right,
+    TableColumn{"weight", Shown::Always, Published::Yes,
+                "its Akaike weight; the weights add up to 1", "weight", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.model.weight, Form::Weight, style);
                 }},
-    TableColumn{"evidence_ratio", Shown::Always,
+    TableColumn{"evidence_ratio", Shown::Always, Published::No,
                 "the best model's weight over its own; inf (null in JSON) when its weight is 0",
                 "ER", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.model.evidenceRatio, Form::EvidenceRatio, style);
                 }},
-    TableColumn{"log10_evidence_ratio", Shown::Always,
+    TableColumn{"log10_evidence_ratio", Shown::Always, Published::No,
                 "the base-10 logarithm of the evidence ratio, finite even where that is inf",
                 "log10 ER", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, log10EvidenceRatio(row.model.delta), Form::Difference, style);
                 }},
-    TableColumn{"rank", Shown::Ranked,
+    TableColumn{"rank", Shown::Ranked, Published::No,
                 "1 for the smallest AIC; equal values share the lower rank, as in 1, 2, 2, 4",
                 "rank", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle&) {
                     out.appendWhole(row.rank);
                 }},
-    TableColumn{"cumulative_weight", Shown::Ranked,
+    TableColumn{"cumulative_weight", Shown::Ranked, Published::Yes,
                 "the weights of this row and all rows above it, summed with compensation and "
                 "divided by their total, so the last is 1",
-                "cumulative weight", Align::Right,
+                "cum. weight", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.cumulativeWeight, Form::Weight, style);
                 }},
-    TableColumn{"in_confidence_set", Shown::WithConfidenceSet,
+    TableColumn{"in_confidence_set", Shown::WithConfidenceSet, Published::Yes,
                 "true for the fewest top-ranked models whose cumulative weight reaches P, "
                 "and for models tied with the last of them",
                 "in confidence set", Align::Left,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendFlag(out, row.inConfidenceSet, style);
                 }},
-    TableColumn{"relative_likelihood", Shown::Ranked,
+    TableColumn{"relative_likelihood", Shown::Ranked, Published::No,
                 "exp(-delta/2), the likelihood of the model given the data, relative to the best",
                 "relative likelihood", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
@@ -125,14 +129,14 @@ constexpr std::array kColumns{
 
 } // namespace
 
-bool TableColumn::isShown(const Ranking& ranking, const Criterion& criterion) const {
+bool TableColumn::isShown(const TableKind& kind, const Criterion& criterion) const {
     switch (shown) {
     case Shown::Always:
         return true;
     case Shown::Ranked:
-        return ranking.isRanked();
+        return kind.ranked;
     case Shown::WithConfidenceSet:
-        return ranking.hasConfidenceSet();
+        return kind.withConfidenceSet;
     case Shown::WithComputedCriterion:
         return criterion.isComputed();
     }
@@ -161,11 +165,65 @@ std::span<const TableColumn> TableColumn::all() {
     return kColumns;
 }
 
-std::vector<ShownColumn> TableColumn::shownIn(const Ranking& ranking, const Criterion& criterion) {
+bool TableColumn::isPublished(const Criterion& criterion) const {
+    switch (published) {
+    case Published::Yes:
+        return true;
+    case Published::No:
+        return false;
+    case Published::InPlaceOfCriterion:
+        return !criterion.isComputed();
+    }
+    return false;
+}
+
+ShownColumn TableColumn::shownFor(const Criterion& criterion) const {
+    return {this, keyFor(criterion), headingFor(criterion)};
+}
+
+TableKind TableKind::of(const Ranking& ranking) {
+    return {ranking.isRanked(), ranking.hasConfidenceSet()};
+}
+
+std::vector<ShownColumn> TableColumn::shownIn(const TableKind& kind, const Criterion& criterion) {
     std::vector<ShownColumn> columns;
     for (const TableColumn& column : kColumns)
-        if (column.isShown(ranking, criterion))
-            columns.push_back({&column, column.keyFor(criterion), column.headingFor(criterion)});
+        if (column.isShown(kind, criterion))
+            columns.push_back(column.shownFor(criterion));
+    return columns;
+}
+
+std::vector<ShownColumn> TableColumn::publishedIn(const TableKind& kind,
+                                                  const Criterion& criterion) {
+    std::vector<ShownColumn> columns = shownIn(kind, criterion);
+    std::erase_if(columns,
+                  [&](const ShownColumn& column) { return !column->isPublished(criterion); });
+    return columns;
+}
+
+std::optional<std::vector<ShownColumn>> TableColumn::named(const std::vector<std::string>& keys,
+                                                           const TableKind& kind,
+                                                           const Criterion& criterion,
+                                                           std::string& error) {
+    const std::vector<ShownColumn> shown = shownIn(kind, criterion);
+    std::vector<ShownColumn> columns;
+    for (const std::string& key : keys) {
+        const auto column = std::find_if(shown.begin(), shown.end(),
+                                         [&](const ShownColumn& c) { return c.key == key; });
+        if (column == shown.end()) {
+            std::string valid;
+            for (const ShownColumn& c : shown)
+                valid += (valid.empty() ? "" : ", ") + c.key;
+            error = "no column \"" + key + "\" in this table (use " + valid + ")";
+            return std::nullopt;
+        }
+        if (std::any_of(columns.begin(), columns.end(),
+                        [&](const ShownColumn& c) { return c.key == key; })) {
+            error = "the column \"" + key + "\" is named twice";
+            return std::nullopt;
+        }
+        columns.push_back(*column);
+    }
     return columns;
 }
 

@@ -6,6 +6,7 @@
 #include "Ranking.h"
 #include "TableRow.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,17 @@ struct CellStyle {
     void (*appendFigure)(OutputBuffer& out, std::string_view figure) = nullptr;
     // How a heading of the tables for people is written, where it differs from a name.
     void (*appendHeading)(OutputBuffer& out, std::string_view heading) = nullptr;
+    // In the tables for people, the decimals of the criterion, differences and ratios when every
+    // column is set to one number of them (weights take one more); the report's forms without.
+    std::optional<int> digits = std::nullopt;
+};
+
+// What a table holds beyond the columns every table has.
+struct TableKind {
+    bool ranked = false;
+    bool withConfidenceSet = false;
+
+    static TableKind of(const Ranking& ranking);
 };
 
 struct ShownColumn;
@@ -36,19 +48,26 @@ struct TableColumn {
     enum class Shown { Always, Ranked, WithConfidenceSet, WithComputedCriterion };
     // Where the tables for people set a cell: text to the left, figures to the right.
     enum class Align { Left, Right };
+    // Whether the tables for people carry the column unless they are told their columns: those
+    // a paper's table of models prints. The values read stand in the criterion's place when
+    // no criterion is worked out from them.
+    enum class Published { Yes, No, InPlaceOfCriterion };
 
     // The TSV and CSV header and the JSON key, where {criterion} stands for the key of the
     // criterion ranked by ("delta_{criterion}") and {values} for that of the values read: aic,
     // or the label they were given.
     std::string_view key;
     Shown shown;
+    Published published;
     std::string_view meaning; // one line for the help
     // The header of the Markdown and LaTeX tables, UTF-8, with the key's marks.
     std::string_view heading;
     Align align;
     void (*appendValue)(OutputBuffer& out, const TableRow& row, const CellStyle& style);
 
-    bool isShown(const Ranking& ranking, const Criterion& criterion) const;
+    bool isShown(const TableKind& kind, const Criterion& criterion) const;
+    bool isPublished(const Criterion& criterion) const;
+    ShownColumn shownFor(const Criterion& criterion) const;
     // The key with its marks filled for `criterion`.
     std::string keyFor(const Criterion& criterion) const;
     // The heading with its marks filled for `criterion`: "\u2206AICc" for delta_{criterion}.
@@ -58,8 +77,17 @@ struct TableColumn {
     std::string helpKey() const;
 
     static std::span<const TableColumn> all();
-    // The columns that rows in the order of `ranking` carry for `criterion`, in table order.
-    static std::vector<ShownColumn> shownIn(const Ranking& ranking, const Criterion& criterion);
+    // The columns that a table of `kind` can carry for `criterion`, in table order: all of them
+    // in the machine tables unless they are told theirs.
+    static std::vector<ShownColumn> shownIn(const TableKind& kind, const Criterion& criterion);
+    // Those of them that the tables for people carry unless they are told theirs.
+    static std::vector<ShownColumn> publishedIn(const TableKind& kind, const Criterion& criterion);
+    // The columns with the keys `keys`, in their order; nothing, with the reason in `error`,
+    // when a key is not one of shownIn's or comes twice.
+    static std::optional<std::vector<ShownColumn>> named(const std::vector<std::string>& keys,
+                                                         const TableKind& kind,
+                                                         const Criterion& criterion,
+                                                         std::string& error);
 };
 
 // A column of one table, with its key and heading for the criterion ranked by.
@@ -68,6 +96,17 @@ struct ShownColumn {
     std::string key;
     std::string heading;
     const TableColumn* operator->() const { return column; }
+};
+
+// The decimals of the tables for people unless they are told theirs.
+constexpr int kDefaultDigits = 2;
+
+// The columns and decimals a table is asked for.
+struct TableChoice {
+    // Empty for the format's own: every column in the machine tables, the published ones in the
+    // tables for people.
+    std::span<const ShownColumn> columns;
+    int digits = kDefaultDigits;
 };
 
 } // namespace ostrel

@@ -5,6 +5,7 @@
 #include "OutputBuffer.h"
 #include "TableColumn.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,8 @@ struct DelimitedForm {
 };
 
 void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet& set,
-                    const Statistics& statistics, const Ranking& ranking) {
-    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, statistics.criterion());
+                    const Statistics& statistics, const Ranking& ranking,
+                    std::span<const ShownColumn> columns) {
     OrderedRowWriter rows(set, statistics, ranking,
                           [&](OutputBuffer& text, std::size_t, const TableRow& row) {
                               for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -84,8 +85,7 @@ void writeDelimited(std::ostream& out, const DelimitedForm& form, const ModelSet
 }
 
 void writeJson(std::ostream& out, const ModelSet& set, const Statistics& statistics,
-               const Ranking& ranking) {
-    const std::vector<ShownColumn> columns = TableColumn::shownIn(ranking, statistics.criterion());
+               const Ranking& ranking, std::span<const ShownColumn> columns) {
     OrderedRowWriter rows(set, statistics, ranking,
                           [&](OutputBuffer& text, std::size_t position, const TableRow& row) {
                               text.append(position == 0 ? "\n  {" : ",\n  {");
@@ -105,16 +105,23 @@ void writeJson(std::ostream& out, const ModelSet& set, const Statistics& statist
 } // namespace
 
 void TableExport::write(std::ostream& out, Format format, const ModelSet& set,
-                        const Statistics& statistics, const Ranking& ranking) {
+                        const Statistics& statistics, const Ranking& ranking,
+                        const TableChoice& choice) {
+    const std::vector<ShownColumn> allColumns =
+        choice.columns.empty()
+            ? TableColumn::shownIn(TableKind::of(ranking), statistics.criterion())
+            : std::vector<ShownColumn>();
+    const std::span<const ShownColumn> columns =
+        choice.columns.empty() ? std::span<const ShownColumn>(allColumns) : choice.columns;
     switch (format) {
     case Format::Tsv:
-        writeDelimited(out, {'\t', "\n", kTsvStyle}, set, statistics, ranking);
+        writeDelimited(out, {'\t', "\n", kTsvStyle}, set, statistics, ranking, columns);
         break;
     case Format::Csv:
-        writeDelimited(out, {',', "\r\n", kCsvStyle}, set, statistics, ranking);
+        writeDelimited(out, {',', "\r\n", kCsvStyle}, set, statistics, ranking, columns);
         break;
     case Format::Json:
-        writeJson(out, set, statistics, ranking);
+        writeJson(out, set, statistics, ranking, columns);
         break;
     }
 }

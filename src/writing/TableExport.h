@@ -4,12 +4,11 @@
 #include "ModelSet.h"
 #include "Ranking.h"
 #include "Statistics.h"
+#include "TableColumn.h"
 
 #include <ostream>
 
 namespace ostrel {
-
-struct CellStyle;
 
 // Machine-readable forms of a ModelSet and its Statistics for scripts, with the columns of
 // TableColumn: numbers in shortest round-trip form, rows in the order of a Ranking. Rows are
@@ -22,8 +21,10 @@ public:
         Json, // an array of objects, one per row
     };
 
+    // The columns of `choice`, or all that the table can carry; its digits are not used.
     static void write(std::ostream& out, Format format, const ModelSet& set,
-                      const Statistics& statistics, const Ranking& ranking = {});
+                      const Statistics& statistics, const Ranking& ranking = {},
+                      const TableChoice& choice = {});
     // How the format quotes a name and writes an infinite number, for other tables in the same
     // format.
     static const CellStyle& cellStyle(Format format);

@@ -135,15 +135,23 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         std::string start;
     };
     const Case cases[] = {
-        {"-f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER |\n"
-                        "| :---- | -----: | -------------------: | -----: | -----: | -------: |\n"
-                        "| A1    | +204.0 |                  2.0 | 0.2242 |   2.72 |   0.4343 |\n"},
-        {"--sort -f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | "
-                               "log10 ER | rank | cumulative weight | relative likelihood |\n"},
+        {"-f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |\n"
+                        "| :---- | -----: | -------------------: | -----: |\n"
+                        "| A1    | 204.00 |                 2.00 |  0.224 |\n"},
+        {"--sort -f markdown",
+         "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cum. weight |\n"},
         {"--confidence 0.9 --format=latex",
-         "\\begin{tabular}{lrrrrrrrlr}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight &     "
-         "ER & log10 ER & rank & cumulative weight & in confidence set & relative likelihood "
-         "\\\\\n\\midrule\nA2    & +202.0 &"},
+         "\\begin{tabular}{@{}lrrrrl@{}}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight & "
+         "\\begin{tabular}[b]{@{}c@{}}cum.\\\\ weight\\end{tabular} & "
+         "\\begin{tabular}[b]{@{}c@{}}in confidence\\\\ set\\end{tabular} \\\\\n\\midrule\n"
+         "A2    & 202.00 &"},
+        {"--sort --columns=model,rank,relative_likelihood --digits 1 -f markdown",
+         "| Model | rank | relative likelihood |\n| :---- | ---: | ------------------: |\n"
+         "| A2    |    1 |                1.00 |\n| A1    |    2 |                0.37 |\n"},
+        {"--columns weight,model --digits=4 -f latex",
+         "\\begin{tabular}{@{}rl@{}}\n\\toprule\n weight & Model \\\\\n\\midrule\n0.22418 & A1    "
+         "\\\\\n"},
+        {"--columns model,weight -f csv", "model,weight\r\nA1,0.22417610841353866\r\n"},
         {"-f svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},
     };
     for (const Case& c : cases) {
@@ -164,12 +172,12 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
     const std::string options = "--criterion aicc --sample-size 20 ";
     const CommandResult markdown = run(options + "-f markdown " + example("worked-example-k.txt"));
     ASSERT_EQ(markdown.status, 0) << markdown.err;
-    EXPECT_TRUE(markdown.out.starts_with("| Model |    AIC |   K |      AICc | "
-                                         "$\\Delta\\mathrm{AICc}$ | weight |     ER | log10 ER |\n"
-                                         "| :---- | -----: | --: | --------: | "
-                                         "--------------------: | -----: | -----: | -------: |\n"
-                                         "| A1    | +204.0 |   2 | +204.7059 |                   "
-                                         "0.0 | 0.6465 |    1.0 |      0.0 |\n"))
+    EXPECT_TRUE(markdown.out.starts_with("| Model |   K |   AICc | $\\Delta\\mathrm{AICc}$ | "
+                                         "weight |\n"
+                                         "| :---- | --: | -----: | --------------------: | "
+                                         "-----: |\n"
+                                         "| A1    |   2 | 204.71 |                  0.00 |  "
+                                         "0.646 |\n"))
         << markdown.out;
     const CommandResult chart = run(options + "-f svg " + example("worked-example-k.txt"));
     ASSERT_EQ(chart.status, 0) << chart.err;
@@ -395,6 +403,17 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
          "--criterion aicc needs the sample size n: add --sample-size N"},
         {"--criterion qaic --c-hat 0.5 " + example(),
          "c-hat must be a number of at least 1, such as 1.8, not \"0.5\""},
+        {"--columns model,rank -f tsv " + example(),
+         "no column \"rank\" in this table (use model, aic, delta_aic, weight, evidence_ratio, "
+         "log10_evidence_ratio)"},
+        {"--columns model,,weight -f tsv " + example(),
+         "--columns takes column names parted by commas, not \"model,,weight\""},
+        {"--columns model " + example(),
+         "--columns is used only by the tables: tsv, csv, json, markdown and latex"},
+        {"--digits 3 -f tsv " + example(),
+         "--digits is used only by the Markdown and LaTeX tables"},
+        {"--digits -1 -f latex " + example(),
+         "--digits takes a whole number from 0 to 6, not \"-1\""},
         {"--header --aic-column 5 " + example(),
          "worked-example.txt: the header has no column 5; its columns are \"A1\", \"204\"."},
     };

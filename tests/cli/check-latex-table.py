@@ -4,6 +4,10 @@
 booktabs: the worked example with its confidence set, special characters in names and 99
 models. A character the fonts lack is an error here, not a warning in the log.
 
+A ranked AICc table of 40 models, named by formulas of up to 30 characters, with the default
+columns, in a table float of a default article: pdflatex's log must report no overfull box, so
+the table fits the text width.
+
 Then every character of Unicode's first plane, some beyond it and an invalid byte, 64 a name,
 in a document in the T1 encoding with Latin Modern, as pandoc's and most journals' documents
 are: the table must typeset, hold none of the characters LaTeX cannot set as they are, and show
@@ -12,6 +16,8 @@ each of those as its code point.
 Usage: check-latex-table.py OSTREL_REPORT EXAMPLES_DIR [PDF_FOLDER]
 The PDFs are kept in PDF_FOLDER when it is given, for a person to look at.
 """
+import itertools
+import random
 import subprocess
 import sys
 import tempfile
@@ -29,6 +35,11 @@ DOCUMENT = r"""\documentclass{article}
 \end{document}
 """
 T1_FONTS = r"\usepackage[T1]{fontenc}\usepackage{lmodern}"
+# The table as a paper sets it: centred in a float, without the paragraph's indent.
+IN_FLOAT = r"""\begin{table}
+\centering
+\input{table.tex}
+\end{table}"""
 # A page as large as PDF allows, so that the whole table of every character is on it and its
 # text can be read back.
 LARGE_PAGE = r"""\setlength{\paperwidth}{5000pt}\setlength{\paperheight}{14000pt}
@@ -62,6 +73,20 @@ def every_character(path: Path) -> Path:
     return path
 
 
+def formula_names(path: Path, count: int, longest: int) -> Path:
+    """`count` models named by R formulas of one response and up to four predictors, the
+    longest first, none longer than `longest` characters, each with its AIC and K."""
+    predictors = ["elevation", "forest", "slope", "aspect", "road_dist", "I(elev^2)", "canopy",
+                  "soil", "wetness", "grazing"]
+    names = [f"abundance ~ {' + '.join(terms)}" for size in range(1, 5)
+             for terms in itertools.combinations(predictors, size)]
+    names = sorted((n for n in names if len(n) <= longest), key=len, reverse=True)[:count]
+    spread = random.Random(40)
+    path.write_text("".join(f"{name}\t{1000 + spread.uniform(0, 40):.3f}\t{name.count('+') + 2}\n"
+                            for name in names), encoding="utf-8")
+    return path
+
+
 def unsettable_problems(table: bytes, text: str) -> list:
     """Each unsettable character must be out of the LaTeX and in the PDF as its code point."""
     problems = []
@@ -89,6 +114,9 @@ def main() -> int:
                  ("99 models", [str(files["99 models"])], ""),
                  ("every character",
                   ["--header", str(every_character(folder / "every.tsv"))], T1_FONTS + LARGE_PAGE)]
+        fit_arguments = ["--criterion", "aicc", "--sample-size", "60", "--sort",
+                         str(formula_names(folder / "m40.txt", 40, 30))]
+        cases.append(("40 formulas on the page", fit_arguments, ""))
         for label, arguments, fonts in cases:
             table = subprocess.run([binary, "-f", "latex", *arguments], capture_output=True,
                                    check=False)
@@ -97,7 +125,9 @@ def main() -> int:
                 failures += 1
                 continue
             (folder / "table.tex").write_bytes(table.stdout)
-            (folder / "paper.tex").write_text(DOCUMENT % fonts)
+            fits = label == "40 formulas on the page"
+            body = IN_FLOAT if fits else r"\input{table.tex}"
+            (folder / "paper.tex").write_text(DOCUMENT.replace("\\input{table.tex}", body) % fonts)
             typeset = subprocess.run(
                 ["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "paper.tex"],
                 cwd=folder, capture_output=True, text=True, errors="replace", timeout=300,
@@ -108,6 +138,10 @@ def main() -> int:
                 failures += 1
                 continue
             problems = []
+            log = (folder / "paper.log").read_text(errors="replace")
+            if fits and "Overfull \\hbox" in log:
+                start = log.index("Overfull \\hbox")
+                problems.append("wider than the text: " + log[start:log.index("\n", start)])
             if fonts:
                 text = subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True,
                                       check=True, timeout=120).stdout.decode()

@@ -13,59 +13,69 @@
 namespace ostrel {
 namespace {
 
-std::string latex(const ModelSet& set, const Statistics& statistics, const Ranking& ranking = {}) {
+std::string latex(const ModelSet& set, const Statistics& statistics, const Ranking& ranking = {},
+                  const TableChoice& choice = {}) {
     std::ostringstream out;
-    LatexTable::write(out, set, statistics, ranking);
+    LatexTable::write(out, set, statistics, ranking, choice);
     return out.str();
 }
 
 TEST(LatexTable, WorkedExampleWithBooktabsRules) {
     ModelSet set = test::workedExample();
     const Statistics statistics = test::computed(set);
-    EXPECT_EQ(latex(set, statistics),
-              "\\begin{tabular}{lrrrrr}\n"
-              "\\toprule\n"
-              "Model &    AIC & $\\Delta$AIC & weight &     ER & log10 ER \\\\\n"
-              "\\midrule\n"
-              "A1    & +204.0 &         2.0 & 0.2242 &   2.72 &   0.4343 \\\\\n"
-              "A2    & +202.0 &         0.0 & 0.6094 &    1.0 &      0.0 \\\\\n"
-              "B1    & +206.0 &         4.0 & 0.0825 &   7.39 &   0.8686 \\\\\n"
-              "B2    & +206.0 &         4.0 & 0.0825 &   7.39 &   0.8686 \\\\\n"
-              "C1    & +214.0 &        12.0 & 0.0015 & 403.43 &   2.6058 \\\\\n"
-              "\\bottomrule\n"
-              "\\end{tabular}\n");
+    EXPECT_EQ(latex(set, statistics), "\\begin{tabular}{@{}lrrr@{}}\n"
+                                      "\\toprule\n"
+                                      "Model &    AIC & $\\Delta$AIC & weight \\\\\n"
+                                      "\\midrule\n"
+                                      "A1    & 204.00 &        2.00 &  0.224 \\\\\n"
+                                      "A2    & 202.00 &        0.00 &  0.609 \\\\\n"
+                                      "B1    & 206.00 &        4.00 &  0.082 \\\\\n"
+                                      "B2    & 206.00 &        4.00 &  0.082 \\\\\n"
+                                      "C1    & 214.00 &       12.00 &  0.002 \\\\\n"
+                                      "\\bottomrule\n"
+                                      "\\end{tabular}\n");
 }
 
 TEST(LatexTable, RankedColumnsAndMathematicalSigns) {
     ModelSet set = test::modelSet({-3.5, 20.0});
     const Statistics statistics = test::computed(set);
-    EXPECT_EQ(latex(set, statistics, Ranking::bestFirst(set, statistics, 0.5)),
-              "\\begin{tabular}{lrrrrrrrlr}\n"
+    const Ranking ranking = Ranking::bestFirst(set, statistics, 0.5);
+    const std::vector<ShownColumn> every =
+        TableColumn::shownIn(TableKind::of(ranking), statistics.criterion());
+    EXPECT_EQ(latex(set, statistics, ranking, {every}),
+              "\\begin{tabular}{@{}lrrrrrrrlr@{}}\n"
               "\\toprule\n"
-              "Model &    AIC & $\\Delta$AIC &   weight &       ER & log10 ER & rank & "
-              "cumulative weight & in confidence set & relative likelihood \\\\\n"
+              // A heading of more words is set on two lines, parted where they are most even.
+              "Model &     AIC & $\\Delta$AIC &   weight &       ER & "
+              "\\begin{tabular}[b]{@{}c@{}}log10\\\\ ER\\end{tabular} & rank & "
+              "\\begin{tabular}[b]{@{}c@{}}cum.\\\\ weight\\end{tabular} & "
+              "\\begin{tabular}[b]{@{}c@{}}in confidence\\\\ set\\end{tabular} & "
+              "\\begin{tabular}[b]{@{}c@{}}relative\\\\ likelihood\\end{tabular} \\\\\n"
               "\\midrule\n"
-              "M1    & $-$3.5 &         0.0 &      1.0 &      1.0 &      0.0 &    1 & "
-              "              1.0 & yes               &                 1.0 \\\\\n"
-              "M2    &  +20.0 &        23.5 & $<$.0001 & $>$99999 &    5.103 &    2 & "
-              "              1.0 & no                &            $<$.0001 \\\\\n"
-              "\\bottomrule\n"
-              "\\end{tabular}\n");
+              "M1    & $-$3.50 &        0.00 &    1.000 &     1.00 & " +
+                  std::string(46, ' ') + "0.00 &    1 & " + std::string(48, ' ') + "1.000 & yes" +
+                  std::string(57, ' ') + "& " + std::string(56, ' ') +
+                  "1.000 \\\\\n"
+                  "M2    &   20.00 &       23.50 & $<$0.001 & $>$99999 & " +
+                  std::string(46, ' ') + "5.10 &    2 & " + std::string(48, ' ') + "1.000 & no" +
+                  std::string(58, ' ') + "& " + std::string(53, ' ') +
+                  "$<$0.001 \\\\\n"
+                  "\\bottomrule\n"
+                  "\\end{tabular}\n");
 }
 
 // Values ranked under a label are headed by it, escaped like a name.
 TEST(LatexTable, LabelHeadsTheValues) {
     ModelSet set = test::modelSet({-3.5, 20.0});
     const Statistics statistics = test::computed(set, Criterion::labelled("BIC_x"));
-    EXPECT_EQ(latex(set, statistics),
-              "\\begin{tabular}{lrrrrr}\n"
-              "\\toprule\n"
-              "Model & BIC\\_x & $\\Delta$BIC\\_x &   weight &       ER & log10 ER \\\\\n"
-              "\\midrule\n"
-              "M1    & $-$3.5 &            0.0 &      1.0 &      1.0 &      0.0 \\\\\n"
-              "M2    &  +20.0 &           23.5 & $<$.0001 & $>$99999 &    5.103 \\\\\n"
-              "\\bottomrule\n"
-              "\\end{tabular}\n");
+    EXPECT_EQ(latex(set, statistics), "\\begin{tabular}{@{}lrrr@{}}\n"
+                                      "\\toprule\n"
+                                      "Model &  BIC\\_x & $\\Delta$BIC\\_x &   weight \\\\\n"
+                                      "\\midrule\n"
+                                      "M1    & $-$3.50 &           0.00 &    1.000 \\\\\n"
+                                      "M2    &   20.00 &          23.50 & $<$0.001 \\\\\n"
+                                      "\\bottomrule\n"
+                                      "\\end{tabular}\n");
 }
 
 TEST(LatexTable, SpecialCharactersInNamesAreEscaped) {

@@ -19,11 +19,16 @@
 namespace ostrel {
 namespace {
 
-std::string markdown(const ModelSet& set, const Statistics& statistics,
-                     const Ranking& ranking = {}) {
+std::string markdown(const ModelSet& set, const Statistics& statistics, const Ranking& ranking = {},
+                     const TableChoice& choice = {}) {
     std::ostringstream out;
-    MarkdownTable::write(out, set, statistics, ranking);
+    MarkdownTable::write(out, set, statistics, ranking, choice);
     return out.str();
+}
+
+// Every column a table of `ranking`'s kind can carry, as the machine tables do.
+std::vector<ShownColumn> everyColumn(const Ranking& ranking, const Statistics& statistics) {
+    return TableColumn::shownIn(TableKind::of(ranking), statistics.criterion());
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -53,35 +58,42 @@ std::vector<std::string> cellsOf(const std::string& row) {
     return cells;
 }
 
-TEST(MarkdownTable, WorkedExampleInTheReportsForms) {
+// The columns a paper prints, each to one number of decimals: two for the AIC and its
+// difference, three for the weights (0.2242, 0.6094, 0.0825, 0.0015 in the report).
+TEST(MarkdownTable, WorkedExampleInAPapersColumnsAndDecimals) {
     ModelSet set = test::workedExample();
     const Statistics statistics = test::computed(set);
-    EXPECT_EQ(markdown(set, statistics),
-              "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER |\n"
-              "| :---- | -----: | -------------------: | -----: | -----: | -------: |\n"
-              "| A1    | +204.0 |                  2.0 | 0.2242 |   2.72 |   0.4343 |\n"
-              "| A2    | +202.0 |                  0.0 | 0.6094 |    1.0 |      0.0 |\n"
-              "| B1    | +206.0 |                  4.0 | 0.0825 |   7.39 |   0.8686 |\n"
-              "| B2    | +206.0 |                  4.0 | 0.0825 |   7.39 |   0.8686 |\n"
-              "| C1    | +214.0 |                 12.0 | 0.0015 | 403.43 |   2.6058 |\n");
+    EXPECT_EQ(markdown(set, statistics), "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |\n"
+                                         "| :---- | -----: | -------------------: | -----: |\n"
+                                         "| A1    | 204.00 |                 2.00 |  0.224 |\n"
+                                         "| A2    | 202.00 |                 0.00 |  0.609 |\n"
+                                         "| B1    | 206.00 |                 4.00 |  0.082 |\n"
+                                         "| B2    | 206.00 |                 4.00 |  0.082 |\n"
+                                         "| C1    | 214.00 |                12.00 |  0.002 |\n");
 }
 
 TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
     ModelSet set = test::workedExample();
     const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics, 0.9);
     const std::vector<std::string> lines =
-        linesOf(markdown(set, statistics, Ranking::bestFirst(set, statistics, 0.9)));
+        linesOf(markdown(set, statistics, ranking, {everyColumn(ranking, statistics)}));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER | "
-                        "rank | cumulative weight | in confidence set | relative likelihood |");
+                        "rank | cum. weight | in confidence set | relative likelihood |");
     EXPECT_EQ(lines[1], "| :---- | -----: | -------------------: | -----: | -----: | -------: | "
-                        "---: | ----------------: | :---------------- | ------------------: |");
-    EXPECT_EQ(lines[2], "| A2    | +202.0 |                  0.0 | 0.6094 |    1.0 |      0.0 | "
-                        "   1 |            0.6094 | yes               |                 1.0 |");
-    EXPECT_EQ(lines[4], "| B1    | +206.0 |                  4.0 | 0.0825 |   7.39 |   0.8686 | "
-                        "   3 |             0.916 | yes               |              0.1353 |");
-    EXPECT_EQ(lines[6], "| C1    | +214.0 |                 12.0 | 0.0015 | 403.43 |   2.6058 | "
-                        "   5 |               1.0 | no                |              0.0025 |");
+                        "---: | ----------: | :---------------- | ------------------: |");
+    // Unless told their columns, ranked rows carry the cumulative weight and the confidence set
+    // as well as a paper's columns.
+    EXPECT_EQ(linesOf(markdown(set, statistics, ranking))[0],
+              "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cum. weight | "
+              "in confidence set |");
+    EXPECT_EQ(lines[2], "| A2    | 202.00 |                 0.00 |  0.609 |   1.00 |     0.00 | "
+                        "   1 |       0.609 | yes               |               1.000 |");
+    EXPECT_EQ(lines[4], "| B1    | 206.00 |                 4.00 |  0.082 |   7.39 |     0.87 | "
+                        "   3 |       0.916 | yes               |               0.135 |");
+    EXPECT_EQ(lines[6], "| C1    | 214.00 |                12.00 |  0.002 | 403.43 |     2.61 | "
+                        "   5 |       1.000 | no                |               0.002 |");
 }
 
 TEST(MarkdownTable, ThresholdFormsAndSigns) {
@@ -90,11 +102,62 @@ TEST(MarkdownTable, ThresholdFormsAndSigns) {
     const std::vector<std::string> lines = linesOf(markdown(set, statistics));
     ASSERT_EQ(lines.size(), 4u);
     // The difference's column is as wide as its heading, $\Delta\mathrm{AIC}$.
-    const std::string pad(16, ' ');
-    EXPECT_EQ(cellsOf(lines[2]), (std::vector<std::string>{"M1   ", " -3.5", pad + " 0.0", "   1.0",
-                                                           "   1.0", "     0.0"}));
-    EXPECT_EQ(cellsOf(lines[3]), (std::vector<std::string>{"M2   ", "+20.0", pad + "23.5", "<.0001",
-                                                           ">99999", "   5.103"}));
+    const std::string pad(15, ' ');
+    EXPECT_EQ(cellsOf(lines[2]),
+              (std::vector<std::string>{"M1   ", "-3.50", pad + " 0.00", " 1.000"}));
+    EXPECT_EQ(cellsOf(lines[3]),
+              (std::vector<std::string>{"M2   ", "20.00", pad + "23.50", "<0.001"}));
+}
+
+// --digits N: N decimals for the values, differences and ratios and N + 1 for the weights in
+// every row, tied models alike, and "<" before the smallest weight the decimals show.
+TEST(MarkdownTable, DigitsSetEveryFigureColumn) {
+    ModelSet set = test::namedModelSet({{"t1", 10.0}, {"t2", 10.0}, {"m3", 12.5}, {"m4", 30.0}});
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics);
+    std::string error;
+    const auto columns =
+        TableColumn::named({"model", "aic", "delta_aic", "weight", "cumulative_weight",
+                            "relative_likelihood", "evidence_ratio"},
+                           TableKind::of(ranking), statistics.criterion(), error);
+    ASSERT_TRUE(columns) << error;
+    struct Case {
+        int digits;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {0,
+         {{"t1", "10", "0", "0.4", "0.4", "1.0", "1"},
+          {"t2", "10", "0", "0.4", "0.9", "1.0", "1"},
+          {"m3", "13", "3", "0.1", "1.0", "0.3", "3"},
+          {"m4", "30", "20", "<0.1", "1.0", "<0.1", "22026"}}},
+        {2,
+         {{"t1", "10.00", "0.00", "0.437", "0.437", "1.000", "1.00"},
+          {"t2", "10.00", "0.00", "0.437", "0.875", "1.000", "1.00"},
+          {"m3", "12.50", "2.50", "0.125", "1.000", "0.287", "3.49"},
+          {"m4", "30.00", "20.00", "<0.001", "1.000", "<0.001", "22026.47"}}},
+        {4,
+         {{"t1", "10.0000", "0.0000", "0.43734", "0.43734", "1.00000", "1.0000"},
+          {"t2", "10.0000", "0.0000", "0.43734", "0.87468", "1.00000", "1.0000"},
+          {"m3", "12.5000", "2.5000", "0.12530", "0.99998", "0.28650", "3.4903"},
+          {"m4", "30.0000", "20.0000", "0.00002", "1.00000", "0.00005", "22026.4658"}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines =
+            linesOf(markdown(set, statistics, ranking, {*columns, c.digits}));
+        ASSERT_EQ(lines.size(), 6u) << c.digits;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            std::vector<std::string> cells = cellsOf(lines[r + 2]);
+            for (std::string& cell : cells) {
+                cell.erase(0, cell.find_first_not_of(' '));
+                cell.erase(cell.find_last_not_of(' ') + 1);
+            }
+            EXPECT_EQ(cells, c.rows[r]) << c.digits << " digits: " << lines[r + 2];
+        }
+        // Right-aligned cells of one number of decimals put the points in one place.
+        for (std::size_t line = 3; line < lines.size() && c.digits > 0; ++line)
+            EXPECT_EQ(lines[line].find('.'), lines[2].find('.')) << lines[line];
+    }
 }
 
 // Names that would break the row or start markup come through whole, cell for cell.
@@ -127,7 +190,7 @@ TEST(MarkdownTable, NamesAreEscaped) {
         const std::vector<std::string> lines = linesOf(markdown(set, statistics));
         ASSERT_EQ(lines.size(), 4u) << c.name;
         const std::vector<std::string> cells = cellsOf(lines[2]);
-        ASSERT_EQ(cells.size(), 6u) << lines[2];
+        ASSERT_EQ(cells.size(), 4u) << lines[2];
         EXPECT_EQ(cells[0].substr(0, c.cell.size()), c.cell) << c.name;
         EXPECT_EQ(cells[0].find_first_not_of(' ', c.cell.size()), std::string::npos) << c.name;
     }
@@ -147,13 +210,14 @@ TEST(MarkdownTable, NinetyNineModelsLineUp) {
     const std::size_t width = Utf8Text::length(lines[0]);
     for (const std::string& line : lines) {
         EXPECT_EQ(Utf8Text::length(line), width) << line;
-        EXPECT_EQ(cellsOf(line).size(), 10u) << line;
+        EXPECT_EQ(cellsOf(line).size(), 6u) << line;
     }
-    EXPECT_TRUE(lines.back().starts_with("| long\\|name\u00e9 | +1000000.0 |")) << lines.back();
+    EXPECT_TRUE(lines.back().starts_with("| long\\|name\u00e9 | 1000000.00 |")) << lines.back();
 }
 
-// Ranked by a criterion worked out from K: K and the criterion's column after the AIC, the
-// headings naming it, and K's narrow column padded to its delimiter's three characters.
+// Ranked by a criterion worked out from K: K and the criterion's column in place of the AIC,
+// the headings naming it, and K's narrow column padded to its delimiter's three characters.
+// The report's AICc values are 204.7059, 208.4615, 207.5, 208.6667 and 214.2222.
 TEST(MarkdownTable, CriterionNamesTheHeadings) {
     ModelSet set;
     for (const auto& [name, aic, k] : {std::tuple{"A1", 204.0, 2.0},
@@ -164,20 +228,13 @@ TEST(MarkdownTable, CriterionNamesTheHeadings) {
         set.add(name, aic, k);
     const Statistics statistics = test::computed(set, Criterion(Criterion::Kind::Aicc, 20.0));
     EXPECT_EQ(markdown(set, statistics),
-              "| Model |    AIC |   K |      AICc | $\\Delta\\mathrm{AICc}$ | weight |     ER | "
-              "log10 ER |\n"
-              "| :---- | -----: | --: | --------: | --------------------: | -----: | -----: | "
-              "-------: |\n"
-              "| A1    | +204.0 |   2 | +204.7059 |                   0.0 | 0.6465 |    1.0 | "
-              "     0.0 |\n"
-              "| A2    | +202.0 |   6 | +208.4615 |                3.7557 | 0.0989 |   6.54 | "
-              "  0.8155 |\n"
-              "| B1    | +206.0 |   3 |    +207.5 |                2.7941 | 0.1599 |   4.04 | "
-              "  0.6067 |\n"
-              "| B2    | +206.0 |   4 | +208.6667 |                3.9608 | 0.0892 |   7.25 | "
-              "  0.8601 |\n"
-              "| C1    | +214.0 |   1 | +214.2222 |                9.5163 | 0.0055 | 116.53 | "
-              "  2.0664 |\n");
+              "| Model |   K |   AICc | $\\Delta\\mathrm{AICc}$ | weight |\n"
+              "| :---- | --: | -----: | --------------------: | -----: |\n"
+              "| A1    |   2 | 204.71 |                  0.00 |  0.646 |\n"
+              "| A2    |   6 | 208.46 |                  3.76 |  0.099 |\n"
+              "| B1    |   3 | 207.50 |                  2.79 |  0.160 |\n"
+              "| B2    |   4 | 208.67 |                  3.96 |  0.089 |\n"
+              "| C1    |   1 | 214.22 |                  9.52 |  0.006 |\n");
 }
 
 // A set with K and the criteria it can be ranked by, for the column counts: the AIC, one worked
@@ -199,16 +256,17 @@ ModelSet setRankedBy(const Criterion& criterion) {
 TEST(MarkdownTable, DifferenceHeadingIsMathematicsUnderEveryCriterion) {
     struct Case {
         Criterion criterion;
-        std::vector<std::string> headings; // from the values' column to the difference's
+        // From the column after the model's to the difference's: a paper's table shows K and
+        // the criterion worked out from it in place of the AIC.
+        std::vector<std::string> headings;
     };
     const Case cases[] = {
         {Criterion(), {"AIC", "$\\Delta\\mathrm{AIC}$"}},
-        {Criterion(Criterion::Kind::Aicc, 20.0), {"AIC", "K", "AICc", "$\\Delta\\mathrm{AICc}$"}},
-        {Criterion(Criterion::Kind::Bic, 20.0), {"AIC", "K", "BIC", "$\\Delta\\mathrm{BIC}$"}},
+        {Criterion(Criterion::Kind::Aicc, 20.0), {"K", "AICc", "$\\Delta\\mathrm{AICc}$"}},
+        {Criterion(Criterion::Kind::Bic, 20.0), {"K", "BIC", "$\\Delta\\mathrm{BIC}$"}},
         {Criterion(Criterion::Kind::Qaic, std::nullopt, 2.0),
-         {"AIC", "K", "QAIC", "$\\Delta\\mathrm{QAIC}$"}},
-        {Criterion(Criterion::Kind::Qaicc, 20.0, 2.0),
-         {"AIC", "K", "QAICc", "$\\Delta\\mathrm{QAICc}$"}},
+         {"K", "QAIC", "$\\Delta\\mathrm{QAIC}$"}},
+        {Criterion(Criterion::Kind::Qaicc, 20.0, 2.0), {"K", "QAICc", "$\\Delta\\mathrm{QAICc}$"}},
         {Criterion::labelled("WAIC"), {"WAIC", "$\\Delta\\mathrm{WAIC}$"}},
         {Criterion::labelled("BIC_x"), {"BIC\\_x", "$\\Delta\\mathrm{BIC\\_x}$"}},
     };
@@ -225,8 +283,8 @@ TEST(MarkdownTable, DifferenceHeadingIsMathematicsUnderEveryCriterion) {
     }
 }
 
-// The tables for people carry a column for each of the machine tables' columns, so a column
-// added to the one table reaches them all, whatever the criterion.
+// Told every column, the tables for people carry one for each of the machine tables' columns,
+// so a column added to the one table reaches them all, whatever the criterion.
 TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
     for (const Criterion& criterion :
          {Criterion(), Criterion(Criterion::Kind::Aicc, 20.0),
@@ -240,12 +298,15 @@ TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
             const std::string tsvHeader = tsv.str().substr(0, tsv.str().find('\n'));
             const auto columns =
                 static_cast<std::size_t>(std::count(tsvHeader.begin(), tsvHeader.end(), '\t') + 1);
-            EXPECT_EQ(cellsOf(linesOf(markdown(set, statistics, ranking))[0]).size(), columns)
+            const std::vector<ShownColumn> all = everyColumn(ranking, statistics);
+            const TableChoice every{all};
+            EXPECT_EQ(cellsOf(linesOf(markdown(set, statistics, ranking, every))[0]).size(),
+                      columns)
                 << tsvHeader;
             std::ostringstream latex;
-            LatexTable::write(latex, set, statistics, ranking);
+            LatexTable::write(latex, set, statistics, ranking, every);
             const std::string tabularLine = latex.str().substr(0, latex.str().find('\n'));
-            EXPECT_EQ(tabularLine.size() - std::string("\\begin{tabular}{}").size(), columns)
+            EXPECT_EQ(tabularLine.size() - std::string("\\begin{tabular}{@{}@{}}").size(), columns)
                 << tabularLine;
         }
     }

@@ -86,6 +86,50 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{std::numeric_limits<double>::infinity(), ">99999"}),
     test::namedBy(valueName));
 
+// A table set to one number of decimals: N for the criterion, differences and ratios, N + 1 for
+// weights, every decimal kept, no "+", and the thresholds in the weights' decimals.
+TEST(NumberMask, EvenDecimalsForEveryForm) {
+    using Form = NumberMask::Form;
+    struct Case {
+        double value;
+        Form form;
+        int digits;
+        std::string figure;
+    };
+    const Case cases[] = {
+        {204.0, Form::Aic, 2, "204.00"},
+        {204.0, Form::Aic, 0, "204"},
+        {204.70588, Form::Aic, 4, "204.7059"},
+        {204.5, Form::Aic, 0, "205"}, // an exact tie, away from zero
+        {-3.5, Form::Aic, 0, "-4"},
+        {-0.004, Form::Aic, 2, "0.00"}, // no sign on what rounds to zero
+        {-1234.567, Form::Aic, 2, "-1234.57"},
+        {1e6, Form::Aic, 2, "1000000.00"},
+        {0.125, Form::Difference, 2, "0.13"},
+        {9.995, Form::Difference, 2, "9.99"}, // the double is a little below 9.995
+        {0.0, Form::Difference, 4, "0.0000"},
+        {0.6093738418751871, Form::Weight, 2, "0.609"},
+        {0.6093738418751871, Form::Weight, 0, "0.6"},
+        {0.6093738418751871, Form::Weight, 4, "0.60937"},
+        {1.0, Form::Weight, 2, "1.000"},
+        {0.0625, Form::Weight, 2, "0.063"}, // an exact tie
+        {0.001, Form::Weight, 2, "0.001"},
+        {0.0009999, Form::Weight, 2, "<0.001"},
+        {0.0, Form::Weight, 2, "<0.001"},
+        {0.04, Form::Weight, 0, "<0.1"},
+        {0.000004, Form::Weight, 4, "<0.00001"},
+        {403.4287934927351, Form::EvidenceRatio, 2, "403.43"},
+        {403.4287934927351, Form::EvidenceRatio, 0, "403"},
+        {1.0, Form::EvidenceRatio, 4, "1.0000"},
+        {99999.0, Form::EvidenceRatio, 2, "99999.00"},
+        {100000.0, Form::EvidenceRatio, 2, ">99999"},
+        {std::numeric_limits<double>::infinity(), Form::EvidenceRatio, 2, ">99999"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberMask::even(c.value, c.form, c.digits), c.figure)
+            << c.value << " with " << c.digits << " digits";
+}
+
 TEST(NumberMask, LargestDoubleIsWrittenInFull) {
     const std::string text = NumberMask::difference(std::numeric_limits<double>::max());
     EXPECT_EQ(text.size(), 309u + 2u);

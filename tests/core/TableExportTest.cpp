@@ -84,6 +84,66 @@ TEST(TableExport, RankedWorkedExampleWithItsConfidenceSet) {
               "false,0.0024787521766663585\r\n");
 }
 
+// Told its columns, every table format carries those, in the order given, whatever the options
+// gave the table.
+TEST(TableExport, ChosenColumnsInEveryFormat) {
+    ModelSet set = test::workedExample();
+    const Statistics statistics = test::computed(set);
+    const Ranking ranking = Ranking::bestFirst(set, statistics);
+    std::string error;
+    const auto columns = TableColumn::named({"cumulative_weight", "model", "delta_aic"},
+                                            TableKind::of(ranking), statistics.criterion(), error);
+    ASSERT_TRUE(columns) << error;
+    struct Case {
+        TableExport::Format format;
+        std::string start; // the header and the first row
+    };
+    const Case cases[] = {
+        {TableExport::Format::Tsv,
+         "cumulative_weight\tmodel\tdelta_aic\n0.6093738418751872\tA2\t0\n"},
+        {TableExport::Format::Csv,
+         "cumulative_weight,model,delta_aic\r\n0.6093738418751872,A2,0\r\n"},
+        {TableExport::Format::Json,
+         "[\n  {\"cumulative_weight\": 0.6093738418751872, \"model\": \"A2\", \"delta_aic\": 0},"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        TableExport::write(out, c.format, set, statistics, ranking, {*columns});
+        EXPECT_TRUE(out.str().starts_with(c.start)) << out.str();
+    }
+}
+
+// A name that is no column of the table, or comes twice, is refused with the names there are.
+TEST(TableExport, ColumnNamesTheTableLacksAreRefused) {
+    struct Case {
+        std::vector<std::string> keys;
+        TableKind kind;
+        Criterion criterion;
+        std::string error;
+    };
+    const std::string plain = "model, aic, delta_aic, weight, evidence_ratio, log10_evidence_ratio";
+    const Case cases[] = {
+        {{"model", "AIC"}, {}, Criterion(), "no column \"AIC\" in this table (use " + plain + ")"},
+        {{"rank"}, {}, Criterion(), "no column \"rank\" in this table (use " + plain + ")"},
+        {{"in_confidence_set"},
+         {true, false},
+         Criterion(),
+         "no column \"in_confidence_set\" in this table (use " + plain +
+             ", rank, cumulative_weight, relative_likelihood)"},
+        {{"delta_aic"},
+         {},
+         Criterion(Criterion::Kind::Aicc, 20.0),
+         "no column \"delta_aic\" in this table (use model, aic, k, aicc, delta_aicc, weight, "
+         "evidence_ratio, log10_evidence_ratio)"},
+        {{"weight", "model", "weight"}, {}, Criterion(), "the column \"weight\" is named twice"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TableColumn::named(c.keys, c.kind, c.criterion, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(TableExport, CsvQuotesNamesThatNeedIt) {
     struct Case {
         std::string name;
