@@ -45,10 +45,10 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     std::vector<std::string> names;
     std::string room;
     for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {
-        const std::optional<std::string_view> name = cursor.next(room);
-        if (!name)
+        std::string_view name;
+        if (!cursor.next(name, [&]() -> std::string& { return room; }))
             return ReadError{ReadError::Kind::UnclosedQuote, 1};
-        names.emplace_back(*name);
+        names.emplace_back(name);
     }
     const std::size_t first = names.front().empty() && names.size() > 1 ? 1 : 0;
     const auto place = [&](const std::optional<ColumnChoice>& choice, std::size_t unchosen,

@@ -29,24 +29,28 @@ struct FieldLayout {
     public:
         Cursor(std::string_view line, const FieldLayout& layout)
             : line_(line), quoted_(layout.quoted),
-              window_(layout.separator == Separator::TabOrComma),
               stop_(layout.separator == Separator::Tab     ? '\t'
                     : layout.separator == Separator::Comma ? ','
                                                            : kTabOrComma) {}
 
         bool atEnd() const { return start_ > line_.size(); }
 
-        // The next field; the cursor must not be at its end. A field that views the line holds
-        // while the line is left unchanged. A quoted field comes without its quotes and with
-        // doubled quotes made single, written into `room`; nothing when its quote is not closed
-        // on the line.
-        std::optional<std::string_view> next(std::string& room) {
-            if (quoted_ && start_ < line_.size() && line_[start_] == '"')
-                return nextQuoted(room);
+        // Puts the next field into `field`; the cursor must not be at its end. A field that
+        // views the line holds while the line is left unchanged. A quoted field comes without
+        // its quotes and with doubled quotes made single, written into the string that
+        // `room()` gives, asked for only then; false when its quote is not closed on the line.
+        template <typename Room> bool next(std::string_view& field, Room&& room) {
+            if (quoted_ && start_ < line_.size() && line_[start_] == '"') {
+                const auto quotedField = nextQuoted(room());
+                if (!quotedField)
+                    return false;
+                field = *quotedField;
+                return true;
+            }
             const std::size_t end = fieldEnd(start_);
-            const std::string_view field = line_.substr(start_, end - start_);
+            field = std::string_view(line_.data() + start_, end - start_);
             passSeparator(end);
-            return field;
+            return true;
         }
 
     private:
@@ -68,7 +72,7 @@ struct FieldLayout {
 
         void passSeparator(std::size_t end) {
             // In the window's fields, every field after a tab runs to the next tab.
-            if (window_ && end < line_.size() && line_[end] == '\t')
+            if (stop_ == kTabOrComma && end < line_.size() && line_[end] == '\t')
                 stop_ = '\t';
             start_ = end + 1;
         }
@@ -77,7 +81,6 @@ struct FieldLayout {
 
         std::string_view line_;
         bool quoted_;
-        bool window_;
         char stop_;             // the separator that ends the next field
         std::size_t start_ = 0; // where the next field starts; past the line's end when none does
     };

@@ -125,24 +125,22 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     FieldLayout::Cursor cursor(text, fields);
     std::size_t count = 0;
     for (; count <= last && !cursor.atEnd(); ++count) {
-        const bool isName = count == fields.name;
-        const bool isAic = count == fields.aic;
-        const bool isK = fields.k == count;
-        std::string& room = isName  ? entry.unquotedName
-                            : isAic ? entry.unquotedAic
-                            : isK   ? entry.unquotedK
-                                    : entry.unquotedOther;
-        const std::optional<std::string_view> field = cursor.next(room);
-        if (!field)
+        std::string_view field;
+        if (!cursor.next(field, [&]() -> std::string& {
+                return count == fields.name  ? entry.unquotedName
+                       : count == fields.aic ? entry.unquotedAic
+                       : fields.k == count   ? entry.unquotedK
+                                             : entry.unquotedOther;
+            }))
             return ReadError{ReadError::Kind::UnclosedQuote, lineNumber};
-        if (isName)
-            nameField = *field;
-        if (isAic) {
-            aicField = *field;
+        if (count == fields.name)
+            nameField = field;
+        if (count == fields.aic) {
+            aicField = field;
             hasAic = true;
         }
-        if (isK) {
-            kField = *field;
+        if (fields.k == count) {
+            kField = field;
             hasK = true;
         }
     }

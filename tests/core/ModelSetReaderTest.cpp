@@ -101,12 +101,12 @@ TEST_P(FieldCursorTest, CutsEveryField) {
     std::vector<std::string> fields;
     std::string room;
     for (FieldLayout::Cursor cursor(c.line, layout); !cursor.atEnd();) {
-        const std::optional<std::string_view> field = cursor.next(room);
-        if (!field) {
+        std::string_view field;
+        if (!cursor.next(field, [&]() -> std::string& { return room; })) {
             EXPECT_FALSE(c.fields) << "a quote left open after " << fields.size() << " fields";
             return;
         }
-        fields.emplace_back(*field);
+        fields.emplace_back(field);
     }
     ASSERT_TRUE(c.fields) << "cut into " << fields.size() << " fields";
     EXPECT_EQ(fields, *c.fields);
