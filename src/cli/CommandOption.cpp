@@ -249,10 +249,10 @@ constexpr CommandOption kOptions[] = {
          return setColumn(line.kColumn, value, error);
      }},
     {"", "--average", "EST=SE",
-     "instead of the model table, the parameter whose estimates are\n"
-     "in column EST and standard errors in column SE averaged over\n"
-     "the weights: conditional (over the models that hold it) and\n"
-     "full (0 where absent); may be given again for more parameters",
+     "instead of the model table, the parameter whose estimates\n"
+     "are in column EST and standard errors in column SE averaged\n"
+     "over the weights: conditional (over the models that hold\n"
+     "it) and full (0 where absent); again for more parameters",
      "A model without the parameter has an empty cell, NA or NaN in both columns. The standard "
      "errors are unconditional (Burnham and Anderson 2002, eq. 6.12, or eq. 4.9 with "
      "--se-formula old) and the limits are the average -/+ z SE.",
@@ -270,7 +270,7 @@ constexpr CommandOption kOptions[] = {
              error = "unknown standard error formula \"" + value + "\" (use revised or old)";
          return line.seFormula.has_value();
      }},
-    {"", "--ci-level", "L", "the level of the averages' limits (0 < L < 1; 0.95 by default)", "",
+    {"", "--ci-level", "L", "the level of the averages' limits (0 < L < 1; 0.95 by\ndefault)", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.ciLevel = parseLevel(value);
          if (!line.ciLevel)
@@ -280,8 +280,8 @@ constexpr CommandOption kOptions[] = {
          return line.ciLevel.has_value();
      }},
     {"", "--importance", "",
-     "instead of (or after) the averages, each term's sum of weights,\n"
-     "ranked, with the number of models that hold it",
+     "instead of (or after) the averages, each term's sum of\n"
+     "weights, ranked, with the number of models that hold it",
      "The terms come from --terms-column or, without it, from the estimate columns of --average: "
      "a term is in a model whose estimate cell is filled. Sums compare fairly only between terms "
      "held by equally many models; the text report says so under the table when the counts "

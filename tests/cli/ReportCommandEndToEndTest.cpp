@@ -209,8 +209,8 @@ TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
     EXPECT_EQ(result.out.find("rank"), std::string::npos);
 }
 
-// The help shows a ranked table and one ranked by AICc: they must be what the command really
-// writes.
+// The help shows a ranked table, one ranked by AICc, averages and sums of weights: they must be
+// what the command really writes.
 TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
     struct Case {
         std::string arguments;
@@ -223,6 +223,13 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
              " | cut -f 1-6",
          "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
          "        worked-example-k.txt | cut -f 1-6\n"},
+        {"--header --average b_age=se_age --average b_sex=se_sex -f tsv " +
+             example("averaging-example.tsv") + " | cut -f 1,4,5,8",
+         "  $ ostrel-report --header --average b_age=se_age --average b_sex=se_sex \\\n"
+         "        -f tsv averaging-example.tsv | cut -f 1,4,5,8\n"},
+        {"--header --importance --terms-column terms -f tsv " + example("averaging-example.tsv"),
+         "  $ ostrel-report --header --importance --terms-column terms -f tsv \\\n"
+         "        averaging-example.tsv\n"},
     };
     const std::string help = run("--help").out;
     for (const Case& c : cases) {
