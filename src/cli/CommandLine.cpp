@@ -11,6 +11,24 @@
 namespace ostrel {
 namespace {
 
+// The options of --average and --importance that only make sense together: an empty text when
+// they agree, else the reason.
+std::string inferenceDisagreement(const CommandLine& line) {
+    if (line.infers() && line.format == CommandLine::Format::Svg)
+        return "--average and --importance write tables, not the chart: use another format than "
+               "svg";
+    if (line.infers() && line.sort)
+        return "--sort and --confidence order the model table, which --average and --importance "
+               "replace";
+    if ((line.seFormula || line.ciLevel) && line.averages.empty())
+        return "--se-formula and --ci-level are used only by --average";
+    if (line.termsColumn && !line.importance)
+        return "--terms-column is used only by --importance";
+    if (line.importance && !line.termsColumn && line.averages.empty())
+        return "--importance needs each model's terms: add --terms-column C, or --average EST=SE";
+    return {};
+}
+
 // The options that only make sense together, checked once all are read: an empty text when
 // they agree, else the reason.
 std::string disagreement(const CommandLine& line) {
@@ -48,9 +66,19 @@ std::string disagreement(const CommandLine& line) {
     std::string error;
     if (!line.tableColumnsFor(line.columns().criterion, error))
         return error;
-    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn}) {
-        if (*column && (*column)->number == 0 && !line.header)
-            return "the column \"" + (*column)->name +
+    if (const std::string reason = inferenceDisagreement(line); !reason.empty())
+        return reason;
+    std::vector<ColumnChoice> chosen;
+    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn, &line.termsColumn})
+        if (*column)
+            chosen.push_back(**column);
+    for (const CommandLine::AveragedParameter& parameter : line.averages) {
+        chosen.push_back(parameter.estimate);
+        chosen.push_back(parameter.standardError);
+    }
+    for (const ColumnChoice& column : chosen) {
+        if (column.number == 0 && !line.header)
+            return "the column \"" + column.name +
                    "\" is named, which needs --header; without it give its number";
     }
     return {};
@@ -128,6 +156,11 @@ ColumnLayout CommandLine::columns() const {
         layout.criterion = Criterion::labelled(*label);
     else if (criterion != Criterion::Kind::Aic)
         layout.criterion = Criterion(criterion, sampleSize, cHat.value_or(1.0));
+    for (const AveragedParameter& parameter : averages) {
+        layout.numberColumns.push_back(parameter.estimate);
+        layout.numberColumns.push_back(parameter.standardError);
+    }
+    layout.textColumn = termsColumn;
     return layout;
 }
 
@@ -136,6 +169,13 @@ std::optional<std::vector<ShownColumn>> CommandLine::tableColumnsFor(const Crite
     if (tableColumns.empty())
         return std::vector<ShownColumn>();
     return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value()}, criterion, error);
+}
+
+AveragingOptions CommandLine::averagingOptions() const {
+    AveragingOptions options;
+    options.formula = seFormula.value_or(options.formula);
+    options.level = ciLevel.value_or(options.level);
+    return options;
 }
 
 } // namespace ostrel

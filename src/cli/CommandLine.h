@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AveragingOptions.h"
 #include "ColumnLayout.h"
 #include "Criterion.h"
 #include "TableColumn.h"
@@ -38,18 +39,35 @@ struct CommandLine {
     // decimals of the Markdown and LaTeX tables' figures.
     std::vector<std::string> tableColumns;
     std::optional<int> digits;
+    // Inference from the whole set, written instead of the model table: parameters averaged,
+    // each an estimate column and its standard error's, and the sums of weights of the terms.
+    struct AveragedParameter {
+        ColumnChoice estimate;
+        ColumnChoice standardError;
+
+        bool operator==(const AveragedParameter&) const = default;
+    };
+    std::vector<AveragedParameter> averages;
+    std::optional<StandardErrorFormula> seFormula;
+    std::optional<double> ciLevel; // strictly between 0 and 1
+    bool importance = false;
+    std::optional<ColumnChoice> termsColumn;
 
     // The chart's.
     std::optional<std::string> title; // in place of the weights' name; empty for none
     std::optional<std::size_t> top;   // bars of their own, from 1 to WeightChart::kMostBars
     std::optional<WeightAxis> weightAxis;
 
-    // The columns to read and the criterion to rank by, as the options give them.
+    // The columns to read and the criterion to rank by, as the options give them: the averaged
+    // parameters' columns are the layout's number columns, estimate and standard error in turn.
     ColumnLayout columns() const;
     // The columns of the table asked for, or nothing, with the reason in `error`, when one is
     // not in it; empty when none were named.
     std::optional<std::vector<ShownColumn>> tableColumnsFor(const Criterion& criterion,
                                                             std::string& error) const;
+    // Whether --average or --importance replaces the model table.
+    bool infers() const { return !averages.empty() || importance; }
+    AveragingOptions averagingOptions() const;
 
     // Returns the parsed line, or puts a one-line reason into `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

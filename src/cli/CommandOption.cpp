@@ -118,6 +118,22 @@ std::optional<int> parseDigits(const std::string& text) {
     return value;
 }
 
+// EST=SE: two columns, each by number or by name, parted at the first '='.
+bool addAverage(CommandLine& line, const std::string& value, std::string& error) {
+    const std::size_t equals = value.find('=');
+    const auto estimate = parseColumn(value.substr(0, std::min(equals, value.size())));
+    const auto standardError =
+        equals == std::string::npos ? std::nullopt : parseColumn(value.substr(equals + 1));
+    if (!estimate || !standardError) {
+        error = "--average takes the estimate's column and its standard error's as EST=SE, each a "
+                "number counted from 1 or, with --header, a name, not \"" +
+                value + "\"";
+        return false;
+    }
+    line.averages.push_back({*estimate, *standardError});
+    return true;
+}
+
 struct FormatName {
     std::string_view name;
     CommandLine::Format format;
@@ -287,6 +303,55 @@ constexpr CommandOption kOptions[] = {
     {"", "--k-column", "C", "", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.kColumn, value, error);
+     }},
+    {"", "--average", "EST=SE",
+     "instead of the model table, the parameter whose estimates\n"
+     "are in column EST and standard errors in column SE averaged\n"
+     "over the weights: conditional (over the models that hold\n"
+     "it) and full (0 where absent); again for more parameters",
+     "A model without the parameter has an empty cell, NA or NaN in both columns. The standard "
+     "errors are unconditional (Burnham and Anderson 2002, eq. 6.12, or eq. 4.9 with "
+     "--se-formula old) and the limits are the average -/+ z SE.",
+     addAverage},
+    {"", "--se-formula", "F",
+     "the unconditional standard error's formula: revised (the\n"
+     "default, eq. 6.12) or old (eq. 4.9)",
+     "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         if (value == "revised")
+             line.seFormula = StandardErrorFormula::Revised;
+         else if (value == "old")
+             line.seFormula = StandardErrorFormula::Old;
+         else
+             error = "unknown standard error formula \"" + value + "\" (use revised or old)";
+         return line.seFormula.has_value();
+     }},
+    {"", "--ci-level", "L", "the level of the averages' limits (0 < L < 1; 0.95 by\ndefault)", "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.ciLevel = parseLevel(value);
+         if (!line.ciLevel)
+             error = "the level of the limits must be a number between 0 and 1, such as 0.95, "
+                     "not \"" +
+                     value + "\"";
+         return line.ciLevel.has_value();
+     }},
+    {"", "--importance", "",
+     "instead of (or after) the averages, each term's sum of\n"
+     "weights, ranked, with the number of models that hold it",
+     "The terms come from --terms-column or, without it, from the estimate columns of --average: "
+     "a term is in a model whose estimate cell is filled. Sums compare fairly only between terms "
+     "held by equally many models; the text report says so under the table when the counts "
+     "differ.",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.importance = true;
+         return true;
+     }},
+    {"", "--terms-column", "C",
+     "the column of each model's terms, parted by + as in R\n"
+     "(\"age + sex + age:sex\"); 1 or an empty cell holds none",
+     "",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.termsColumn, value, error);
      }},
     {"", "--title", "TEXT",
      "the chart's title in place of the weights' name (\"AICc\n"

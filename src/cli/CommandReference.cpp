@@ -40,6 +40,22 @@ constexpr Example kExamples[] = {
      "A2\t202\t6\t208.46153846153845\t3.755656108597285\t0.09886072568292911\n"
      "B2\t206\t4\t208.66666666666666\t3.9607843137254903\t0.08922381121173158\n"
      "C1\t214\t1\t214.22222222222223\t9.516339869281046\t0.005547626441151\n"},
+    {"Two parameters averaged over four models (examples/averaging-example.tsv):\n"
+     "b_sex is absent from two of them, which weigh 0.41 together, so its full\n"
+     "average (0 where absent) is well below its conditional one; b_age's absent\n"
+     "models weigh only 0.04.",
+     "ostrel-report --header --average b_age=se_age --average b_sex=se_sex\n"
+     "-f tsv averaging-example.tsv | cut -f 1,4,5,8",
+     "parameter\testimate\tse\tfull_estimate\n"
+     "b_age\t0.5583001734869507\t0.11483223245238909\t0.5350616196639091\n"
+     "b_sex\t1.3270389925783035\t0.4171212319853574\t0.7772817650315164\n"},
+    {"The sum of the weights of the models that hold each term, from the file's\n"
+     "column of formulas:",
+     "ostrel-report --header --importance --terms-column terms -f tsv\n"
+     "averaging-example.tsv",
+     "term\tmodels\tsum_of_weights\n"
+     "age\t2\t0.9583762375033816\n"
+     "sex\t2\t0.5857263949127343\n"},
 };
 
 constexpr std::size_t kHelpWidth = 79;

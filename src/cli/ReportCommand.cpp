@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
+#include "InferenceReport.h"
 #include "LatexTable.h"
 #include "MarkdownTable.h"
 #include "Messages.h"
@@ -84,18 +85,34 @@ int ReportCommand::finishOutput(std::ostream& out, std::ostream& err) {
     return kDataRefused;
 }
 
-ModelFileReader::Result ReportCommand::readModels(const CommandLine& line, std::istream& in) {
+ModelFileReader::Result ReportCommand::readModels(const CommandLine& line, std::istream& in,
+                                                  ModelCells& cells) {
     const ModelFileReader::Options options{.count = line.count, .columns = line.columns()};
     if (line.file == kStandardInput)
-        return ModelFileReader::read(ModelFileReader::OpenStream{in, kStandardInputName}, options);
-    return ModelFileReader::read(line.file, options);
+        return ModelFileReader::read(ModelFileReader::OpenStream{in, kStandardInputName}, options,
+                                     &cells);
+    return ModelFileReader::read(line.file, options, &cells);
+}
+
+int ReportCommand::writeInference(const CommandLine& line, const Statistics& statistics,
+                                  const ModelCells& cells, const std::string& name,
+                                  std::ostream& out, std::ostream& err) {
+    const auto tables = InferenceReport::tables(line, statistics, cells);
+    if (const auto* refusal = std::get_if<AveragingRefusal>(&tables)) {
+        err << kProgram << ": "
+            << messages::kInFile.text({{"file", name}, {"message", refusal->message()}}) << "\n";
+        return kDataRefused;
+    }
+    InferenceReport::write(out, line.format, std::get<std::vector<SummaryTable>>(tables));
+    return kSuccess;
 }
 
 int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostream& out,
                           std::ostream& err) {
     const std::string name =
         line.file == kStandardInput ? kStandardInputName : ModelFileReader::displayName(line.file);
-    ModelFileReader::Result models = readModels(line, in);
+    ModelCells cells;
+    ModelFileReader::Result models = readModels(line, in, cells);
     if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
         err << kProgram << ": " << failure->message << "\n";
         if (failure->usageError) {
@@ -112,6 +129,12 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         if (!statistics) {
             err << kProgram << ": " << noLowAic(name) << "\n";
             return kDataRefused;
+        }
+        if (line.infers()) {
+            if (const int status = writeInference(line, *statistics, cells, name, out, err);
+                status != kSuccess)
+                return status;
+            return finishOutput(out, err);
         }
         // Every refusal of the data comes before this point: stdout gets nothing from refused
         // data. The chart is always in ranked order.

@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "ModelFileReader.h"
+#include "Statistics.h"
 
 #include <istream>
 #include <ostream>
@@ -27,7 +28,13 @@ public:
 private:
     static int report(const CommandLine& line, std::istream& in, std::ostream& out,
                       std::ostream& err);
-    static ModelFileReader::Result readModels(const CommandLine& line, std::istream& in);
+    static ModelFileReader::Result readModels(const CommandLine& line, std::istream& in,
+                                              ModelCells& cells);
+    // The averages and sums of weights the line asks for; exit 1 with nothing on `out` when
+    // the data is refused.
+    static int writeInference(const CommandLine& line, const Statistics& statistics,
+                              const ModelCells& cells, const std::string& name, std::ostream& out,
+                              std::ostream& err);
     // Flushes `out`; a write that failed anywhere is told on `err` and gives exit status 1.
     static int finishOutput(std::ostream& out, std::ostream& err);
 };

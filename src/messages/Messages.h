@@ -51,6 +51,14 @@ inline constexpr UserMessage kUnclosedQuote{
 inline constexpr UserMessage kNoSuchColumn{
     "the header has no column {column}; its columns are {columns}."};
 
+// A cell read beside the name and the value, such as an estimate or its standard error:
+// {column} is the column as shown (its name quoted, or its number), {field} the cell as quoted.
+inline constexpr UserMessage kNoCell{
+    "Line {line} ends before the column {column}. Check the data."};
+inline constexpr UserMessage kNotANumber{
+    "Line {line} holds \"{field}\" in the column {column}: write a number, or leave the cell "
+    "empty (or NA) where the model lacks it."};
+
 // A model-set file refused as a whole: {file} is its name, {reason} the system's words.
 inline constexpr UserMessage kTooFewModels{
     "The file holds fewer than {fewest} models. Check the data."};

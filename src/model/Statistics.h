@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace ostrel {
 
@@ -33,6 +34,8 @@ public:
     double smallestValue() const { return smallestValue_; }
     // The sum of the weights before they were divided by it.
     double weightSum() const { return weightSum_; }
+    // Every model's weight, in file order.
+    std::span<const double> weights() const { return {weights_.get(), count_}; }
     // A model's Akaike weight; throws std::out_of_range past the end.
     double weight(std::size_t index) const {
         if (index >= count_)

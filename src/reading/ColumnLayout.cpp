@@ -16,17 +16,50 @@ std::variant<std::size_t, ReadError> find(const ColumnChoice& choice,
         const auto named = std::find(names.begin(), names.end(), choice.name);
         if (named != names.end())
             return static_cast<std::size_t>(named - names.begin());
-        std::string shown(1, '"');
-        shown.append(Utf8Text::quotable(choice.name, ReadError::kQuotedLength)).push_back('"');
-        return ReadError{ReadError::Kind::NoSuchColumn, 0, shown, {}, names};
+        return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
     }
     if (choice.number > names.size())
-        return ReadError{
-            ReadError::Kind::NoSuchColumn, 0, std::to_string(choice.number), {}, names};
+        return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
     return choice.number - 1;
 }
 
+// The cell columns of `columns`, each placed by `place`, which may refuse one, and named after
+// the header's name of its column, or without a header after its number.
+template <typename Place>
+std::optional<ReadError> placeCells(const ColumnLayout& columns, FieldLayout& fields,
+                                    const std::vector<std::string>* names, Place place) {
+    const auto placed =
+        [&](const ColumnChoice& choice) -> std::variant<FieldLayout::Cell, ReadError> {
+        FieldLayout::Cell cell{0, choice.shown(), {}};
+        if (auto error = place(choice, cell.field))
+            return *error;
+        cell.name = names ? (*names)[cell.field] : "column " + std::to_string(cell.field + 1);
+        return cell;
+    };
+    for (const ColumnChoice& choice : columns.numberColumns) {
+        auto cell = placed(choice);
+        if (auto* error = std::get_if<ReadError>(&cell))
+            return *error;
+        fields.numbers.push_back(std::get<FieldLayout::Cell>(std::move(cell)));
+    }
+    if (columns.textColumn) {
+        auto cell = placed(*columns.textColumn);
+        if (auto* error = std::get_if<ReadError>(&cell))
+            return *error;
+        fields.text = std::get<FieldLayout::Cell>(std::move(cell));
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string ColumnChoice::shown() const {
+    if (number != 0)
+        return std::to_string(number);
+    std::string quoted(1, '"');
+    quoted.append(Utf8Text::quotable(name, ReadError::kQuotedLength)).push_back('"');
+    return quoted;
+}
 
 FieldLayout ColumnLayout::withoutHeader() const {
     FieldLayout fields;
@@ -34,6 +67,10 @@ FieldLayout ColumnLayout::withoutHeader() const {
     fields.aic = aicColumn ? aicColumn->number - 1 : 1;
     if (readsK())
         fields.k = kColumn ? kColumn->number - 1 : 2;
+    placeCells(*this, fields, nullptr, [](const ColumnChoice& choice, std::size_t& into) {
+        into = choice.number - 1;
+        return std::optional<ReadError>();
+    });
     return fields;
 }
 
@@ -51,13 +88,17 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
         names.emplace_back(name);
     }
     const std::size_t first = names.front().empty() && names.size() > 1 ? 1 : 0;
-    const auto place = [&](const std::optional<ColumnChoice>& choice, std::size_t unchosen,
-                           std::size_t& into) -> std::optional<ReadError> {
-        const auto found = find(choice.value_or(ColumnChoice{first + unchosen + 1, {}}), names);
+    const auto placeNamed = [&](const ColumnChoice& choice,
+                                std::size_t& into) -> std::optional<ReadError> {
+        const auto found = find(choice, names);
         if (const auto* error = std::get_if<ReadError>(&found))
             return *error;
         into = std::get<std::size_t>(found);
         return std::nullopt;
+    };
+    const auto place = [&](const std::optional<ColumnChoice>& choice, std::size_t unchosen,
+                           std::size_t& into) {
+        return placeNamed(choice.value_or(ColumnChoice{first + unchosen + 1, {}}), into);
     };
     if (auto error = place(nameColumn, 0, fields.name))
         return *error;
@@ -69,6 +110,8 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
             return *error;
         fields.k = k;
     }
+    if (auto error = placeCells(*this, fields, &names, placeNamed))
+        return *error;
     return fields;
 }
 

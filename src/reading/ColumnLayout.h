@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ostrel {
 
@@ -17,6 +18,9 @@ namespace ostrel {
 struct ColumnChoice {
     std::size_t number = 0; // 0 when named
     std::string name;
+
+    // The column as messages show it: its name quoted, or its number.
+    std::string shown() const;
 
     bool operator==(const ColumnChoice&) const = default;
 };
@@ -31,8 +35,12 @@ struct ColumnLayout {
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
     Criterion criterion;
+    // Columns read into a ModelCells beside the name and the value: numbers, and one of text.
+    std::vector<ColumnChoice> numberColumns;
+    std::optional<ColumnChoice> textColumn;
 
     bool readsK() const { return criterion.isComputed(); }
+    bool readsCells() const { return !numberColumns.empty() || textColumn; }
 
     // The fields of a file without a header.
     FieldLayout withoutHeader() const;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrel {
 
@@ -21,6 +22,17 @@ struct FieldLayout {
     std::size_t name = 0;
     std::size_t aic = 1;
     std::optional<std::size_t> k;
+    // Fields read into a ModelCells: where each lies, its column as messages show it, and the
+    // column's name (the header's, or "column 3" without a header).
+    struct Cell {
+        std::size_t field = 0;
+        std::string shown;
+        std::string name;
+    };
+    std::vector<Cell> numbers;
+    std::optional<Cell> text;
+
+    bool readsCells() const { return !numbers.empty() || text; }
 
     // The fields of one line, from the first, as the layout parts them: the one rule that cuts
     // every line of a model-set file, its header included. A line, even an empty one, holds at

@@ -45,16 +45,19 @@ ModelFileReader::Result outcome(std::optional<Failure> failure, ModelSet& set) {
 // Reads the lines of `stream` in one pass into `set`. Memory running out is a refusal like any
 // other.
 std::optional<Failure> readInOnePass(std::istream& stream, const std::string& name,
-                                     const Options& options, ModelSet& set) {
+                                     const Options& options, ModelSet& set, ModelCells* cells) {
     std::optional<ReadError> readError;
     try {
         StreamLineSource source(stream);
-        readError = options.count
-                        ? ModelSetReader::readModelSet(source, *options.count, set, options.columns)
-                        : ModelSetReader::readAllModels(source, set, options.columns);
+        readError =
+            options.count
+                ? ModelSetReader::readModelSet(source, *options.count, set, options.columns, cells)
+                : ModelSetReader::readAllModels(source, set, options.columns, cells);
     } catch (const std::bad_alloc&) {
         const std::size_t modelsRead = set.count();
         set.clear();
+        if (cells)
+            *cells = {};
         return inFile(name, messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}}));
     }
     return failure(name, readError);
@@ -62,9 +65,9 @@ std::optional<Failure> readInOnePass(std::istream& stream, const std::string& na
 
 // A stream that can only be read in order, such as a pipe.
 ModelFileReader::Result readStream(std::istream& stream, const std::string& name,
-                                   const Options& options) {
+                                   const Options& options, ModelCells* cells) {
     ModelSet set;
-    return outcome(readInOnePass(stream, name, options, set), set);
+    return outcome(readInOnePass(stream, name, options, set, cells), set);
 }
 
 // What tells that a regular file changed while it was read: its size, taken from the open file,
@@ -132,12 +135,12 @@ struct HalvesRead {
 
 // A large file read whole is read as two halves at once, parted at a line end; the halves'
 // verdicts joined are those of one pass. Nothing when that cannot be done (no second thread,
-// memory running out, a header line whose columns both halves would need first): the caller
-// then reads the file in one pass.
+// memory running out, a header line whose columns both halves would need first, cells read
+// beside the models): the caller then reads the file in one pass.
 std::optional<HalvesRead> readInHalves(SharedFile& file, std::uint64_t size, const Options& options,
                                        ModelSet& set) {
-    if (options.count || options.columns.header || size < options.splitBytes ||
-        WorkerThreads::available() < 2)
+    if (options.count || options.columns.header || options.columns.readsCells() ||
+        size < options.splitBytes || WorkerThreads::available() < 2)
         return std::nullopt;
     std::optional<std::uint64_t> split;
     try {
@@ -167,7 +170,8 @@ std::optional<HalvesRead> readInHalves(SharedFile& file, std::uint64_t size, con
 // A regular file, every byte of it from the one open file: in halves when that can be done,
 // else in one pass.
 ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesystem::path& file,
-                                        const FileState& before, const Options& options) {
+                                        const FileState& before, const Options& options,
+                                        ModelCells* cells) {
     const std::string name = ModelFileReader::displayName(file);
     ModelSet set;
     std::optional<Failure> refusal;
@@ -178,7 +182,7 @@ ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesyste
     } else {
         FileRange range(opened, 0);
         std::istream stream(&range);
-        refusal = readInOnePass(stream, name, options, set);
+        refusal = readInOnePass(stream, name, options, set, cells);
     }
     // What was read may be partly the file before and partly the file after: whatever it
     // gave, a verdict or models, it is not the file's.
@@ -194,9 +198,10 @@ std::string ModelFileReader::displayName(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-ModelFileReader::Result ModelFileReader::read(const Input& input, const Options& options) {
+ModelFileReader::Result ModelFileReader::read(const Input& input, const Options& options,
+                                              ModelCells* cells) {
     if (const auto* open = std::get_if<OpenStream>(&input))
-        return readStream(open->stream, open->name, options);
+        return readStream(open->stream, open->name, options, cells);
     const std::filesystem::path& file = std::get<std::filesystem::path>(input);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
@@ -214,10 +219,10 @@ ModelFileReader::Result ModelFileReader::read(const Input& input, const Options&
     if (regular) {
         const FileState before = FileState::of(opened, file);
         if (before.size)
-            return readRegularFile(opened, file, before, options);
+            return readRegularFile(opened, file, before, options, cells);
     }
     std::istream stream(&opened.inOrder());
-    return readStream(stream, displayName(file), options);
+    return readStream(stream, displayName(file), options, cells);
 }
 
 } // namespace ostrel

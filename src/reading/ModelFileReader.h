@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ColumnLayout.h"
+#include "ModelCells.h"
 #include "ModelSet.h"
 
 #include <cstddef>
@@ -54,7 +55,9 @@ public:
     // The models read, or why there are none.
     using Result = std::variant<ModelSet, Failure>;
 
-    static Result read(const Input& input, const Options& options);
+    // The cells of the columns that options.columns reads besides the name and the value go
+    // into `cells`, which must be given when it reads any; such a file is read in one pass.
+    static Result read(const Input& input, const Options& options, ModelCells* cells = nullptr);
 
     // The name shown for a file in messages and on the report's file line.
     static std::string displayName(const std::filesystem::path& file);

@@ -87,16 +87,88 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
     return std::nullopt;
 }
 
-// Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
+// A cell of a number column: NaN where the model lacks the figure (an empty cell, "NA" or
+// "NaN", as R and pandas write it); infinities are read, for the caller to judge.
+std::optional<ReadError> readCell(std::string_view field, std::size_t lineNumber,
+                                  const FieldLayout::Cell& column, double& value) {
+    const std::size_t first = field.find_first_not_of(" \r");
+    const std::string_view trimmed =
+        first == std::string_view::npos
+            ? std::string_view()
+            : field.substr(first, field.find_last_not_of(" \r") - first + 1);
+    if (trimmed.empty() || trimmed == "NA" || trimmed == "NaN" || trimmed == "nan") {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return std::nullopt;
+    }
+    const NumberScan scan = scanWholeNumber(trimmed);
+    if (scan.kind != NumberScan::Kind::NoNumber) {
+        value = scan.value + 0.0;
+        return std::nullopt;
+    }
+    const double infinity = std::numeric_limits<double>::infinity();
+    if (trimmed == "Inf" || trimmed == "inf" || trimmed == "-Inf" || trimmed == "-inf") {
+        value = trimmed[0] == '-' ? -infinity : infinity;
+        return std::nullopt;
+    }
+    ReadError error{ReadError::Kind::NotANumber, lineNumber, std::string(field)};
+    error.column = column.shown;
+    return error;
+}
+
+// Reads the cells of `fields` from the line's fields: `field` is field number `index`.
+std::optional<ReadError> readCells(std::size_t index, std::string_view field,
+                                   std::size_t lineNumber, const FieldLayout& fields,
+                                   ModelSetReader::ParsedLine& entry) {
+    for (std::size_t c = 0; c < fields.numbers.size(); ++c)
+        if (fields.numbers[c].field == index)
+            if (auto error = readCell(field, lineNumber, fields.numbers[c], entry.numbers[c]))
+                return error;
+    if (fields.text && fields.text->field == index)
+        entry.text.assign(field);
+    return std::nullopt;
+}
+
+// The first cell column that lies beyond the `count` fields of the line, if any.
+std::optional<ReadError> missingCell(std::size_t count, std::size_t lineNumber,
+                                     const FieldLayout& fields) {
+    std::vector<const FieldLayout::Cell*> cells;
+    for (const FieldLayout::Cell& cell : fields.numbers)
+        cells.push_back(&cell);
+    if (fields.text)
+        cells.push_back(&*fields.text);
+    for (const FieldLayout::Cell* cell : cells) {
+        if (cell->field >= count) {
+            ReadError error{ReadError::Kind::NoCell, lineNumber};
+            error.column = cell->shown;
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+// Parses a line into `parsed`, whose room is used again from line to line, and adds its model,
+// and its cells to `cells` when the layout reads any.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set,
-                                 const FieldLayout& fields, const Criterion& criterion) {
+                                 const FieldLayout& fields, const Criterion& criterion,
+                                 ModelCells* cells) {
     if (auto error = ModelSetReader::parseLine(line, lineNumber, fields, criterion, parsed))
         return error;
     if (fields.k)
         set.add(parsed.name, parsed.aic, parsed.k);
     else
         set.add(parsed.name, parsed.aic);
+    if (fields.readsCells()) {
+        if (cells->numbers.empty()) {
+            for (const FieldLayout::Cell& cell : fields.numbers)
+                cells->numberNames.push_back(cell.name);
+            cells->numbers.resize(fields.numbers.size());
+        }
+        for (std::size_t c = 0; c < fields.numbers.size(); ++c)
+            cells->numbers[c].push_back(parsed.numbers[c]);
+        if (fields.text)
+            cells->texts.push_back(parsed.text);
+    }
     return std::nullopt;
 }
 
@@ -114,9 +186,15 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     // Fields are cut only as far as the last one read, and at least two: a line of the window's
     // fields that holds one holds no AIC value, whatever the columns chosen. A line of quoted
     // fields is cut whole, so that a quote left open anywhere refuses it.
-    const std::size_t last =
+    std::size_t last =
         fields.quoted ? std::numeric_limits<std::size_t>::max()
                       : std::max({fields.name, fields.aic, fields.k.value_or(0), std::size_t{1}});
+    for (const FieldLayout::Cell& cell : fields.numbers)
+        last = std::max(last, cell.field);
+    if (fields.text)
+        last = std::max(last, fields.text->field);
+    entry.numbers.resize(fields.numbers.size());
+    std::optional<ReadError> cellError;
     std::string_view nameField;
     std::string_view aicField;
     std::string_view kField;
@@ -143,6 +221,9 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
             kField = field;
             hasK = true;
         }
+        // A cell is read before the next field takes its room; its fault waits for the AIC's.
+        if (fields.readsCells() && !cellError)
+            cellError = readCells(count, field, lineNumber, fields, entry);
     }
     if (!hasAic || (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
         return ReadError{ReadError::Kind::NoAicValue, lineNumber};
@@ -156,6 +237,10 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
         if (auto error = readAcceptedK(kField, lineNumber, criterion, entry.k))
             return error;
     }
+    if (cellError)
+        return cellError;
+    if (auto error = missingCell(count, lineNumber, fields))
+        return error;
     entry.aicText = aicField;
     entry.name = Utf8Text::leadingBytes(nameField, ModelSet::kLongestName);
     return std::nullopt;
@@ -184,9 +269,12 @@ std::variant<FieldLayout, ReadError> readLayout(LineSource& source, const Column
 } // namespace
 
 std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::size_t count,
-                                                      ModelSet& set, const ColumnLayout& columns) {
+                                                      ModelSet& set, const ColumnLayout& columns,
+                                                      ModelCells* cells) {
     // Grows with the lines actually read, so a huge count costs nothing until the file has it.
     set.clear();
+    if (cells)
+        *cells = {};
     std::size_t headerLines = 0;
     const auto layout = readLayout(source, columns, false, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
@@ -197,15 +285,15 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
     for (std::size_t i = headerLines; i < headerLines + count; ++i) {
         if (auto error = errorFor(source.nextLine(line), i + 1))
             return error;
-        if (auto error = addLine(line, i + 1, parsed, set, fields, columns.criterion))
+        if (auto error = addLine(line, i + 1, parsed, set, fields, columns.criterion, cells))
             return error;
     }
     return std::nullopt;
 }
 
 ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
-                                              const FieldLayout& fields,
-                                              const Criterion& criterion) {
+                                              const FieldLayout& fields, const Criterion& criterion,
+                                              ModelCells* cells) {
     Part part;
     std::string line;
     ParsedLine parsed;
@@ -231,7 +319,7 @@ ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
             part.error = ReadError{ReadError::Kind::NoAicValue, part.firstPendingEmpty};
             return part;
         }
-        if ((part.error = addLine(line, lineNumber, parsed, set, fields, criterion)))
+        if ((part.error = addLine(line, lineNumber, parsed, set, fields, criterion, cells)))
             return part;
     }
 }
@@ -254,13 +342,16 @@ std::optional<ReadError> ModelSetReader::joinParts(const Part& first, const Part
 }
 
 std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, ModelSet& set,
-                                                       const ColumnLayout& columns) {
+                                                       const ColumnLayout& columns,
+                                                       ModelCells* cells) {
     set.clear();
+    if (cells)
+        *cells = {};
     std::size_t headerLines = 0;
     const auto layout = readLayout(source, columns, true, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
-    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion);
+    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells);
     if (part.error)
         part.error->line += headerLines;
     return joinParts(part, Part{}, set.count());

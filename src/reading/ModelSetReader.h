@@ -4,6 +4,7 @@
 #include "ColumnLayout.h"
 #include "FieldLayout.h"
 #include "LineSource.h"
+#include "ModelCells.h"
 #include "ModelSet.h"
 #include "ReadError.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrel {
 
@@ -25,12 +27,16 @@ public:
 
     // Reads exactly `count` models, after the header when there is one; a file that ends sooner
     // is refused.
+    // The cells of the columns `columns` reads besides go into `cells`, which must be given
+    // when it reads any.
     static std::optional<ReadError> readModelSet(LineSource& source, std::size_t count,
-                                                 ModelSet& set, const ColumnLayout& columns = {});
+                                                 ModelSet& set, const ColumnLayout& columns = {},
+                                                 ModelCells* cells = nullptr);
 
     // Reads every line; empty lines at the very end of the file are ignored.
     static std::optional<ReadError> readAllModels(LineSource& source, ModelSet& set,
-                                                  const ColumnLayout& columns = {});
+                                                  const ColumnLayout& columns = {},
+                                                  ModelCells* cells = nullptr);
 
     // What reading a run of whole lines found, for joining the runs of one file read apart.
     struct Part {
@@ -47,7 +53,7 @@ public:
     // empty lines at the end and the count of models for joinParts to judge. The lines hold
     // the fields of `fields`; K, where they hold it, must be one `criterion` accepts.
     static Part readPart(LineSource& source, ModelSet& set, const FieldLayout& fields = {},
-                         const Criterion& criterion = {});
+                         const Criterion& criterion = {}, ModelCells* cells = nullptr);
 
     // The verdict on a file read as `first` and then `second`, holding `models` models in all:
     // the same as readAllModels gives for the whole file.
@@ -68,6 +74,9 @@ public:
         std::string unquotedAic;
         std::string unquotedK;
         std::string unquotedOther;
+        // The cells of the layout's number columns, in its order, and of its text column.
+        std::vector<double> numbers;
+        std::string text;
     };
 
     // Parses one line (already without its line end) numbered `lineNumber`, its fields parted

@@ -69,6 +69,10 @@ std::string ReadError::message() const {
         }
         return messages::kNoSuchColumn.text({{"column", field.value_or("")}, {"columns", names}});
     }
+    case Kind::NoCell:
+        return messages::kNoCell.text({where, {"column", column}});
+    case Kind::NotANumber:
+        return messages::kNotANumber.text({where, quoted, {"column", column}});
     }
     return {};
 }

@@ -23,6 +23,8 @@ struct ReadError {
         TooManyParameters, // the criterion's small-sample correction needs more observations
         UnclosedQuote,     // a quoted field runs past the end of the line
         NoSuchColumn,      // a column the header lacks: a usage error
+        NoCell,            // the line ends before a column of a ModelCells
+        NotANumber,        // a cell of a number column holds neither a number nor "NA"
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -42,6 +44,7 @@ struct ReadError {
     std::optional<std::string> field{};
     std::optional<Penalty> penalty{};
     std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
+    std::string column{};               // the column as shown, for NoCell and NotANumber
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
     // listed in one.

@@ -247,5 +247,74 @@ TEST(CommandLine, CriterionAndColumns) {
     EXPECT_FALSE(labelled->columns().readsK());
 }
 
+// --average and --importance: the columns they read, and the options that refine them.
+TEST(CommandLine, AveragesAndImportance) {
+    std::string error;
+    const auto line = CommandLine::parse(
+        {"--header", "--average", "b_age=se_age", "--average=4=5", "--se-formula", "old",
+         "--ci-level", "0.9", "--importance", "--terms-column", "terms", "-f", "json", "m.txt"},
+        error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->infers());
+    const ColumnLayout layout = line->columns();
+    EXPECT_EQ(layout.numberColumns,
+              (std::vector<ColumnChoice>{{0, "b_age"}, {0, "se_age"}, {4, ""}, {5, ""}}));
+    EXPECT_EQ(layout.textColumn, (ColumnChoice{0, "terms"}));
+    EXPECT_EQ(line->averagingOptions().formula, StandardErrorFormula::Old);
+    EXPECT_EQ(line->averagingOptions().level, 0.9);
+
+    const auto plain = CommandLine::parse({"--average", "3=4", "m.txt"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->averagingOptions().formula, StandardErrorFormula::Revised);
+    EXPECT_EQ(plain->averagingOptions().level, 0.95);
+    EXPECT_FALSE(plain->columns().textColumn);
+    EXPECT_FALSE(CommandLine::parse({"m.txt"}, error)->infers());
+}
+
+TEST(CommandLine, AveragingUsageErrorsSayWhatIsWrong) {
+    const std::string pair = "--average takes the estimate's column and its standard error's as "
+                             "EST=SE, each a number counted from 1 or, with --header, a name, not ";
+    const std::string level = "the level of the limits must be a number between 0 and 1, such "
+                              "as 0.95, not ";
+    const struct {
+        Args args;
+        std::string error;
+    } cases[] = {
+        {{"--average", "3", "m.txt"}, pair + "\"3\""},
+        {{"--average", "3=", "m.txt"}, pair + "\"3=\""},
+        {{"--average", "=4", "m.txt"}, pair + "\"=4\""},
+        {{"--average", "0=4", "m.txt"}, pair + "\"0=4\""},
+        {{"--average", "3=4", "--se-formula", "new", "m.txt"},
+         "unknown standard error formula \"new\" (use revised or old)"},
+        {{"--average", "3=4", "--ci-level", "95", "m.txt"}, level + "\"95\""},
+        {{"--average", "3=4", "--ci-level", "0", "m.txt"}, level + "\"0\""},
+        {{"--average", "3=4", "-f", "svg", "m.txt"},
+         "--average and --importance write tables, not the chart: use another format than svg"},
+        {{"--importance", "--terms-column", "3", "-f", "svg", "m.txt"},
+         "--average and --importance write tables, not the chart: use another format than svg"},
+        {{"--average", "3=4", "--sort", "m.txt"},
+         "--sort and --confidence order the model table, which --average and --importance "
+         "replace"},
+        {{"--se-formula", "old", "m.txt"},
+         "--se-formula and --ci-level are used only by --average"},
+        {{"--importance", "--ci-level", "0.9", "--terms-column", "3", "m.txt"},
+         "--se-formula and --ci-level are used only by --average"},
+        {{"--terms-column", "3", "m.txt"}, "--terms-column is used only by --importance"},
+        {{"--importance", "m.txt"},
+         "--importance needs each model's terms: add --terms-column C, or --average EST=SE"},
+        {{"--average", "b=se", "m.txt"},
+         "the column \"b\" is named, which needs --header; without it give its number"},
+        {{"--average", "3=se", "m.txt"},
+         "the column \"se\" is named, which needs --header; without it give its number"},
+        {{"--importance", "--terms-column", "terms", "m.txt"},
+         "the column \"terms\" is named, which needs --header; without it give its number"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
 } // namespace
 } // namespace ostrel

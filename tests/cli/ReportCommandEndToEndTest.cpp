@@ -5,15 +5,19 @@
 #include "WorkedExampleReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -213,8 +217,8 @@ TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
     EXPECT_EQ(result.out.find("rank"), std::string::npos);
 }
 
-// The help shows a ranked table and one ranked by AICc: they must be what the command really
-// writes.
+// The help shows a ranked table, one ranked by AICc, averages and sums of weights: they must be
+// what the command really writes.
 TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
     struct Case {
         std::string arguments;
@@ -227,6 +231,13 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
              " | cut -f 1-6",
          "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
          "        worked-example-k.txt | cut -f 1-6\n"},
+        {"--header --average b_age=se_age --average b_sex=se_sex -f tsv " +
+             example("averaging-example.tsv") + " | cut -f 1,4,5,8",
+         "  $ ostrel-report --header --average b_age=se_age --average b_sex=se_sex \\\n"
+         "        -f tsv averaging-example.tsv | cut -f 1,4,5,8\n"},
+        {"--header --importance --terms-column terms -f tsv " + example("averaging-example.tsv"),
+         "  $ ostrel-report --header --importance --terms-column terms -f tsv \\\n"
+         "        averaging-example.tsv\n"},
     };
     const std::string help = run("--help").out;
     for (const Case& c : cases) {
@@ -369,6 +380,232 @@ TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
     };
     for (const RefusedData& c : cases)
         expectRefused(c);
+}
+
+// A TSV table as rows of cells keyed by its header's names.
+std::vector<std::map<std::string, std::string>> tsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line) && !line.empty();) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');)
+            cells.push_back(cell);
+        lines.push_back(std::move(cells));
+    }
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        std::map<std::string, std::string> row;
+        for (std::size_t c = 0; c < lines[0].size() && c < lines[r].size(); ++c)
+            row[lines[0][c]] = lines[r][c];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// One parameter of the averaging example, model by model: its estimates and standard errors,
+// NaN where a model lacks it.
+struct ExampleParameter {
+    double estimates[4];
+    double errors[4];
+};
+constexpr double kNa = std::numeric_limits<double>::quiet_NaN();
+constexpr ExampleParameter kAge{{0.52, 0.61, kNa, kNa}, {0.11, 0.10, kNa, kNa}};
+constexpr ExampleParameter kSex{{1.30, kNa, 1.75, kNa}, {0.40, kNa, 0.45, kNa}};
+
+// The figures of one parameter worked out here in long double, by the definitions, from the
+// weights the model table gives: the conditional and full averages, each with the revised
+// unconditional standard error sqrt(sum w (s^2 + (t - average)^2)).
+struct ExpectedAverage {
+    long double sumOfWeights = 0, estimate = 0, se = 0, fullEstimate = 0, fullSe = 0;
+};
+
+ExpectedAverage expectedAverage(const std::vector<long double>& weights,
+                                const ExampleParameter& p) {
+    ExpectedAverage e;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (!std::isnan(p.estimates[i])) {
+            e.sumOfWeights += weights[i];
+            e.fullEstimate += weights[i] * p.estimates[i];
+        }
+    }
+    e.estimate = e.fullEstimate / e.sumOfWeights;
+    long double spread = 0, fullSpread = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const bool held = !std::isnan(p.estimates[i]);
+        const long double t = held ? p.estimates[i] : 0.0L;
+        const long double s = held ? p.errors[i] : 0.0L;
+        fullSpread += weights[i] * (s * s + (t - e.fullEstimate) * (t - e.fullEstimate));
+        if (held)
+            spread += weights[i] / e.sumOfWeights * (s * s + (t - e.estimate) * (t - e.estimate));
+    }
+    e.se = std::sqrt(spread);
+    e.fullSe = std::sqrt(fullSpread);
+    return e;
+}
+
+// The averages and the sums of weights take the weights of the criterion the set is ranked by:
+// the figures agree with those worked out here from the weight column of the model table.
+TEST_F(ReportCommandEndToEnd, AveragesTakeTheWeightsOfTheChosenCriterion) {
+    const std::string averages = "--header --average b_age=se_age --average 6=7 ";
+    for (const std::string criterion : {"", "--criterion aicc --sample-size 40",
+                                        "--criterion bic --sample-size 40", "--label BIC"}) {
+        const std::string file = example("averaging-example.tsv");
+        const CommandResult table = run("--header -f tsv " + criterion + " " + file);
+        ASSERT_EQ(table.status, 0) << criterion << ": " << table.err;
+        std::vector<long double> weights;
+        for (const auto& row : tsvRows(table.out))
+            weights.push_back(std::stold(row.at("weight")));
+        ASSERT_EQ(weights.size(), std::size(kAge.estimates));
+
+        const CommandResult averaged = run(averages + "-f tsv " + criterion + " " + file);
+        ASSERT_EQ(averaged.status, 0) << criterion << ": " << averaged.err;
+        const auto rows = tsvRows(averaged.out);
+        ASSERT_EQ(rows.size(), 2u) << averaged.out;
+        for (const bool age : {true, false}) {
+            const auto& row = rows[age ? 0 : 1];
+            EXPECT_EQ(row.at("parameter"), age ? "b_age" : "b_sex");
+            EXPECT_EQ(row.at("models"), "2");
+            const ExpectedAverage e = expectedAverage(weights, age ? kAge : kSex);
+            const auto near = [&](const char* key, long double expected) {
+                EXPECT_NEAR(std::stold(row.at(key)), expected, 1e-15L * std::fabs(expected))
+                    << criterion << ": " << row.at("parameter") << " " << key;
+            };
+            near("sum_of_weights", e.sumOfWeights);
+            near("estimate", e.estimate);
+            near("se", e.se);
+            near("full_estimate", e.fullEstimate);
+            near("full_se", e.fullSe);
+            // The 95% limits are 1.959963984540054 standard errors away.
+            near("lower", e.estimate - 1.959963984540054L * e.se);
+            near("full_upper", e.fullEstimate + 1.959963984540054L * e.fullSe);
+        }
+
+        // The terms column names the same models as the estimates: the same sums.
+        const CommandResult terms =
+            run("--header --importance --terms-column terms -f tsv " + criterion + " " + file);
+        ASSERT_EQ(terms.status, 0) << criterion << ": " << terms.err;
+        const auto termRows = tsvRows(terms.out);
+        ASSERT_EQ(termRows.size(), 2u) << terms.out;
+        EXPECT_EQ(termRows[0].at("term"), "age");
+        EXPECT_EQ(termRows[0].at("sum_of_weights"), rows[0].at("sum_of_weights"));
+        EXPECT_EQ(termRows[1].at("term"), "sex");
+        EXPECT_EQ(termRows[1].at("sum_of_weights"), rows[1].at("sum_of_weights"));
+    }
+}
+
+// Each option reaches the tables: the formula and level in the heading and the figures, the
+// columns by number without a header, standard input, and both tables one after the other.
+TEST_F(ReportCommandEndToEnd, AveragingOptionsReachTheTables) {
+    const std::string file = example("averaging-example.tsv");
+    const std::string both = "--header --average b_age=se_age --importance ";
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> parts; // in this order in the output
+    };
+    const Case cases[] = {
+        {"--header --average b_age=se_age --se-formula old --ci-level 0.9 " + file,
+         {"Model-averaged estimates over the AIC weights\r\n90% limits; unconditional SE by the "
+          "old formula, Burnham and Anderson (2002) eq. 4.9\r\n",
+          "\r\nb_age  "}},
+        {"--header --average b_age=se_age --criterion aicc --sample-size 40 -f markdown " + file,
+         {"Table: Model-averaged estimates over the AICc weights. 95% limits; unconditional SE "
+          "by the revised formula, Burnham and Anderson (2002) eq. 6.12\n\n| parameter |"}},
+        {"--header --importance --terms-column terms --label WAIC -f latex " + file,
+         {"\\multicolumn{3}{l}{Sums of WAIC weights by term} \\\\\n\\toprule\n"}},
+        {both + file, {"Model-averaged estimates", "\r\n\r\nSums of AIC weights by term\r\n"}},
+        {both + "-f tsv " + file,
+         {"parameter\tmodels\tsum_of_weights\testimate\tse\tlower\tupper\tfull_estimate\t"
+          "full_se\tfull_lower\tfull_upper\nb_age\t2\t",
+          "\n\nterm\tmodels\tsum_of_weights\nb_age\t2\t"}},
+        {both + "-f csv " + file, {"parameter,models,", "\r\n\r\nterm,models,sum_of_weights\r\n"}},
+        {both + "-f json " + file,
+         {"{\"averages\": [\n  {\"parameter\": \"b_age\", \"models\": 2, ",
+          "}\n],\n\"importance\": [\n  {\"term\": \"b_age\", \"models\": 2, ", "}\n]}\n"}},
+        {both + "-f markdown " + file, {"Table: Model-averaged", "|\n\nTable: Sums of AIC"}},
+        {both + "-f latex " + file,
+         {"\\begin{tabular}{lrrrrrrrrrr}\n", "\\end{tabular}\n\n\\begin{tabular}{lrr}\n"}},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = run(c.arguments);
+        ASSERT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        std::size_t from = 0;
+        for (const std::string& part : c.parts) {
+            const std::size_t at = result.out.find(part, from);
+            EXPECT_NE(at, std::string::npos) << c.arguments << ": " << part << "\n" << result.out;
+            from = at == std::string::npos ? from : at + part.size();
+        }
+    }
+    // Without a header the columns go by number and name the rows by it.
+    const CommandResult plain = runScript(
+        "tail -n +2 " + file + " | \"$REPORT\" --average 4=5 --average 6=7 --importance -f tsv -");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const auto rows = tsvRows(plain.out);
+    ASSERT_EQ(rows.size(), 2u) << plain.out;
+    EXPECT_EQ(rows[0].at("parameter"), "column 4");
+    EXPECT_EQ(rows[1].at("parameter"), "column 6");
+    EXPECT_NE(plain.out.find("\n\nterm\tmodels\tsum_of_weights\ncolumn 4\t2\t"), std::string::npos)
+        << plain.out;
+}
+
+// The sums of weights of terms held by unequal numbers of models come with the caution under
+// the text table; the tables for scripts show the counts in the models column.
+TEST_F(ReportCommandEndToEnd, UnequalTermCountsAreFlagged) {
+    const fs::path file = write("terms.tsv", "m\tAIC\tterms\nA\t1\tx + y\nB\t2\tx\nC\t3\t1\n");
+    const std::string terms = "--header --importance --terms-column terms '" + file.string() + "'";
+    const CommandResult text = run(terms);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\r\nThe terms are held by 1 to 2 models: sums of weights compare "
+                            "fairly only between terms held by equally many models"),
+              std::string::npos)
+        << text.out;
+    const CommandResult tsv = run("-f tsv " + terms);
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    const auto rows = tsvRows(tsv.out);
+    ASSERT_EQ(rows.size(), 2u) << tsv.out;
+    EXPECT_EQ(rows[0].at("term"), "x");
+    EXPECT_EQ(rows[0].at("models"), "2");
+    EXPECT_EQ(rows[1].at("term"), "y");
+    EXPECT_EQ(rows[1].at("models"), "1");
+}
+
+// Data that cannot be averaged is refused naming the file and the line, with nothing on
+// standard output; a column the file lacks is a usage error that lists the header's names.
+TEST_F(ReportCommandEndToEnd, AveragingRefusals) {
+    const std::string average = "--header --average b=se";
+    const RefusedData cases[] = {
+        {"m\tAIC\tb\tse\nA\t1\t0.5\t\nB\t2\t1\t0.1\n", average,
+         "m.txt: Line 2: column \"b\" holds a value but column \"se\" is empty"},
+        {"m\tAIC\tb\tse\nA\t1\t0.5\t0.1\nB\t2\t1\t-0.1\n", average,
+         "m.txt: Line 3: the standard error in column \"se\" is negative (-0.1)."},
+        {"m\tAIC\tb\tse\nA\t1\t0.5\t0.1\nB\t2\t-Inf\t0.1\n", average,
+         "m.txt: Line 3: the estimate in column \"b\" is not a finite number."},
+        {"m\tAIC\tb\tse\nA\t1\t0.5\tInf\nB\t2\t1\t0.1\n", average + " -f csv",
+         "m.txt: Line 2: the standard error in column \"se\" is not a finite number."},
+        {"m\tAIC\tb\tse\nA\t1\tNA\tNA\nB\t2\t\t\n", average + " --importance",
+         "m.txt: No model holds the parameter of column \"b\": the column is empty on every "
+         "line."},
+        {"m\tAIC\tb\tse\nA\t1\t0.5\t0.1\nB\t2\tx\t0.1\n", average,
+         "m.txt: Line 3 holds \"x\" in the column \"b\": write a number, or leave the cell "
+         "empty (or NA) where the model lacks it."},
+        {"A\t1\t0.5\t0.1\nB\t2\t1\n", "--average 3=4 -f json",
+         "m.txt: Line 2 ends before the column 4. Check the data."},
+    };
+    for (const RefusedData& c : cases)
+        expectRefused(c);
+
+    const fs::path file = write("m.txt", "m\tAIC\tb\tse\nA\t1\t0.5\t0.1\nB\t2\t1\t0.1\n");
+    for (const std::string arguments :
+         {"--header --average b=se_b", "--header --importance --terms-column terms"}) {
+        const CommandResult result = run(arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_TRUE(result.out.empty()) << arguments;
+        EXPECT_NE(result.err.find("m.txt: the header has no column \""), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("; its columns are \"m\", \"AIC\", \"b\", \"se\".\n"),
+                  std::string::npos)
+            << result.err;
+    }
 }
 
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {

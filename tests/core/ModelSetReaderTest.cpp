@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -484,6 +485,138 @@ INSTANTIATE_TEST_SUITE_P(
                    "m,a,k\nA,3,1\nB,4\n",
                    {},
                    "Line 3 holds no K value. Check the data."}),
+    test::byLabel);
+
+// The cells read beside the models: numbers, with an empty cell, NA or NaN as NaN, and a column
+// of text; or the message that refuses the file. NaN stands for an absent cell in `numbers`.
+struct CellsCase {
+    const char* label;
+    ColumnLayout columns;
+    std::string bytes;
+    std::vector<std::string> numberNames;
+    std::vector<std::vector<double>> numbers; // one entry a column
+    std::vector<std::string> texts;
+    std::string message = ""; // empty when the file is read
+};
+
+constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
+
+ColumnLayout withCells(bool header, std::vector<ColumnChoice> numbers,
+                       std::optional<ColumnChoice> text = {}) {
+    ColumnLayout columns;
+    columns.header = header;
+    columns.numberColumns = std::move(numbers);
+    columns.textColumn = std::move(text);
+    return columns;
+}
+
+class CellsTest : public testing::TestWithParam<CellsCase> {};
+
+TEST_P(CellsTest, ReadsTheCellsBesideTheModels) {
+    const CellsCase& c = GetParam();
+    std::istringstream stream(c.bytes);
+    StreamLineSource source(stream);
+    ModelSet set;
+    ModelCells cells;
+    const std::optional<ReadError> error =
+        ModelSetReader::readAllModels(source, set, c.columns, &cells);
+    if (!c.message.empty()) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message(), c.message);
+        EXPECT_EQ(error->isUsageError(), c.message.starts_with("the header"));
+        return;
+    }
+    ASSERT_FALSE(error) << error->message();
+    EXPECT_EQ(cells.numberNames, c.numberNames);
+    ASSERT_EQ(cells.numbers.size(), c.numbers.size());
+    for (std::size_t column = 0; column < c.numbers.size(); ++column) {
+        ASSERT_EQ(cells.numbers[column].size(), set.count()) << column;
+        for (std::size_t model = 0; model < set.count(); ++model) {
+            const double expected = c.numbers[column][model];
+            const double read = cells.numbers[column][model];
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(read)) << column << ", " << model << ": " << read;
+            else
+                EXPECT_EQ(read, expected) << column << ", " << model;
+        }
+    }
+    EXPECT_EQ(cells.texts, c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CellsTest,
+    testing::Values(
+        CellsCase{"by name after a header, absent as empty, NA or NaN",
+                  withCells(true, {{0, "b"}, {0, "se"}}, ColumnChoice{0, "terms"}),
+                  "m\tAIC\tb\tse\tterms\nA\t1\t0.5\t0.1\tx + y\nB\t2\t\t\tz\nC\t3\tNA\tNaN\t1\n"
+                  "D\t4\t -2e-3 \tnan\t\n",
+                  {"b", "se"},
+                  {{0.5, kAbsent, kAbsent, -2e-3}, {0.1, kAbsent, kAbsent, kAbsent}},
+                  {"x + y", "z", "1", ""}},
+        CellsCase{"by number without a header, named by number",
+                  withCells(false, {{4, ""}, {3, ""}}),
+                  "A\t1\t0.25\t-1\nB\t2\t0\t1e3\n",
+                  {"column 4", "column 3"},
+                  {{-1, 1e3}, {0.25, 0}},
+                  {}},
+        CellsCase{"by number after a header, named by the header",
+                  withCells(true, {{3, ""}}),
+                  "m,AIC,\"b, age\"\nA,1,\"2\"\nB,2,3\n",
+                  {"b, age"},
+                  {{2, 3}},
+                  {}},
+        CellsCase{
+            "infinities are read, for the averages to refuse",
+            withCells(true, {{0, "b"}}),
+            "m\tAIC\tb\nA\t1\tInf\nB\t2\t-inf\n",
+            {"b"},
+            {{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}},
+            {}},
+        CellsCase{"a cell that is no number",
+                  withCells(true, {{0, "b"}}),
+                  "m\tAIC\tb\nA\t1\t0.5\nB\t2\tn/a\n",
+                  {},
+                  {},
+                  {},
+                  "Line 3 holds \"n/a\" in the column \"b\": write a number, or leave the cell "
+                  "empty (or NA) where the model lacks it."},
+        CellsCase{"a decimal comma in a cell",
+                  withCells(false, {{3, ""}}),
+                  "A\t1\t0,5\nB\t2\t1\n",
+                  {},
+                  {},
+                  {},
+                  "Line 1 holds \"0,5\" in the column 3: write a number, or leave the cell "
+                  "empty (or NA) where the model lacks it."},
+        CellsCase{"a line that ends before a cell",
+                  withCells(false, {{3, ""}, {4, ""}}),
+                  "A\t1\t0.5\t0.1\nB\t2\t0.5\n",
+                  {},
+                  {},
+                  {},
+                  "Line 2 ends before the column 4. Check the data."},
+        CellsCase{"the AIC is judged before the cells",
+                  withCells(false, {{3, ""}}),
+                  "A\t1\t0.5\nB\tx\ty\n",
+                  {},
+                  {},
+                  {},
+                  "Line 2 holds no AIC value (\"x\"). Check the data."},
+        CellsCase{"a column the header lacks lists its names",
+                  withCells(true, {{0, "b"}, {0, "se_b"}}),
+                  "m\tAIC\tb\tse\nA\t1\t0.5\t0.1\n",
+                  {},
+                  {},
+                  {},
+                  "the header has no column \"se_b\"; its columns are \"m\", \"AIC\", \"b\", "
+                  "\"se\"."},
+        CellsCase{"a terms column the header lacks",
+                  withCells(true, {}, ColumnChoice{0, "formula"}),
+                  "m\tAIC\nA\t1\n",
+                  {},
+                  {},
+                  {},
+                  "the header has no column \"formula\"; its columns are \"m\", \"AIC\"."}),
     test::byLabel);
 
 } // namespace

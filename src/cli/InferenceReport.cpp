@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "InferenceReport.h"
+
+#include "AveragedEstimate.h"
+#include "AveragingTables.h"
+#include "ModelTerms.h"
+#include "Report.h"
+#include "SummaryTableWriter.h"
+#include "VariableImportance.h"
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+namespace {
+
+// The averaged parameters as the cells hold them: estimate and standard error in turn.
+std::vector<ParameterColumns> parametersOf(const CommandLine& line, const ModelCells& cells) {
+    std::vector<ParameterColumns> parameters;
+    for (std::size_t p = 0; p < line.averages.size(); ++p) {
+        const CommandLine::AveragedParameter& chosen = line.averages[p];
+        parameters.push_back({cells.numberNames[2 * p], chosen.estimate.shown(),
+                              chosen.standardError.shown(), cells.numbers[2 * p],
+                              cells.numbers[2 * p + 1]});
+    }
+    return parameters;
+}
+
+ModelTerms termsOf(const CommandLine& line, const ModelCells& cells,
+                   std::span<const ParameterColumns> parameters) {
+    if (!line.termsColumn)
+        return ModelTerms::fromEstimates(parameters);
+    ModelTerms terms;
+    for (const std::string& formula : cells.texts)
+        terms.addFormula(formula);
+    return terms;
+}
+
+SummaryTableWriter::Format tableFormat(CommandLine::Format format) {
+    switch (format) {
+    case CommandLine::Format::Tsv:
+        return SummaryTableWriter::Format::Tsv;
+    case CommandLine::Format::Csv:
+        return SummaryTableWriter::Format::Csv;
+    case CommandLine::Format::Json:
+        return SummaryTableWriter::Format::Json;
+    case CommandLine::Format::Markdown:
+        return SummaryTableWriter::Format::Markdown;
+    case CommandLine::Format::Latex:
+        return SummaryTableWriter::Format::Latex;
+    default:
+        return SummaryTableWriter::Format::Text;
+    }
+}
+
+// A table's JSON array without its last line end, to sit inside the object.
+std::string jsonArray(const SummaryTable& table) {
+    std::ostringstream array;
+    SummaryTableWriter::write(array, SummaryTableWriter::Format::Json, table);
+    std::string text = array.str();
+    text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::variant<std::vector<SummaryTable>, AveragingRefusal>
+InferenceReport::tables(const CommandLine& line, const Statistics& statistics,
+                        const ModelCells& cells) {
+    const std::size_t headerLines = line.header ? 1 : 0;
+    const LineOfModel lineOf = [&](std::size_t model) { return model + 1 + headerLines; };
+    const std::vector<ParameterColumns> parameters = parametersOf(line, cells);
+    const std::string criterion = statistics.criterion().name();
+    std::vector<SummaryTable> tables;
+    if (!parameters.empty()) {
+        auto averages = AveragedEstimate::ofEach(statistics.weights(), parameters,
+                                                 line.averagingOptions(), lineOf);
+        if (const auto* refusal = std::get_if<AveragingRefusal>(&averages))
+            return *refusal;
+        tables.push_back(AveragingTables::averages(
+            std::get<std::vector<AveragedEstimate>>(averages), line.averagingOptions(), criterion));
+    }
+    if (line.importance) {
+        const VariableImportance importance(statistics.weights(), termsOf(line, cells, parameters));
+        tables.push_back(AveragingTables::importance(importance, criterion));
+    }
+    return tables;
+}
+
+void InferenceReport::write(std::ostream& out, CommandLine::Format format,
+                            const std::vector<SummaryTable>& tables) {
+    if (format == CommandLine::Format::Json && tables.size() == 2) {
+        out << "{\"averages\": " << jsonArray(tables[0])
+            << ",\n\"importance\": " << jsonArray(tables[1]) << "}\n";
+        return;
+    }
+    const std::string_view between = format == CommandLine::Format::Text  ? Report::kLineEnd
+                                     : format == CommandLine::Format::Csv ? "\r\n"
+                                                                          : "\n";
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        if (t > 0)
+            out << between;
+        SummaryTableWriter::write(out, tableFormat(format), tables[t]);
+    }
+}
+
+} // namespace ostrel

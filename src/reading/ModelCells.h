@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+// The cells read beside each model's name and value, in file order, from the columns a
+// ColumnLayout chooses besides them: columns of numbers (a parameter's estimates and standard
+// errors), where an empty cell, "NA" or "NaN" is read as NaN, and a column of text (each model's
+// terms), read as it stands.
+struct ModelCells {
+    std::vector<std::string> numberNames;     // each number column's name, as FieldLayout's
+    std::vector<std::vector<double>> numbers; // one entry a number column, one cell a model
+    std::vector<std::string> texts;           // one cell a model, when a text column is read
+};
+
+} // namespace ostrel
