@@ -36,8 +36,6 @@ std::string disagreement(const CommandLine& line) {
     const std::string name = "--criterion " + Criterion(kind, 1.0).key();
     if (Criterion::needsSampleSize(kind) && !line.sampleSize)
         return name + " needs the sample size n: add --sample-size N";
-    if (!Criterion::needsSampleSize(kind) && line.sampleSize)
-        return "--sample-size is used only by --criterion aicc, bic and qaicc";
     if (Criterion::needsCHat(kind) && !line.cHat)
         return name + " needs the overdispersion factor: add --c-hat C (1 for none)";
     if (!Criterion::needsCHat(kind) && line.cHat)
@@ -155,7 +153,9 @@ ColumnLayout CommandLine::columns() const {
     if (label)
         layout.criterion = Criterion::labelled(*label);
     else if (criterion != Criterion::Kind::Aic)
-        layout.criterion = Criterion(criterion, sampleSize, cHat.value_or(1.0));
+        layout.criterion =
+            Criterion(criterion, Criterion::needsSampleSize(criterion) ? sampleSize : std::nullopt,
+                      cHat.value_or(1.0));
     for (const AveragedParameter& parameter : averages) {
         layout.numberColumns.push_back(parameter.estimate);
         layout.numberColumns.push_back(parameter.standardError);

@@ -156,7 +156,9 @@ std::optional<CommandLine::Format> parseFormat(const std::string& text) {
 // The entries in the order --help and the manual page list them. A help text's lines are those
 // of --help, where they break after a clause rather than at the last word that fits.
 constexpr CommandOption kOptions[] = {
-    {"-n", "--count", "N", "read exactly N lines (N >= 2); without it every line is read",
+    {"-n", "--count", "N",
+     "read exactly N lines (N >= 2); without it every line\n"
+     "is read",
      "A file with fewer lines is refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.count = parseCount(value);
@@ -232,10 +234,11 @@ constexpr CommandOption kOptions[] = {
          return line.digits.has_value();
      }},
     {"", "--criterion", "C",
-     "rank by aic (the default), aicc, bic, qaic or qaicc, worked\n"
-     "out from the AIC and K, the number of estimated parameters\n"
-     "(the third field); the tables add the columns k and C, and\n"
-     "delta_C takes the place of delta_aic",
+     "rank by aic (the default), aicc, bic, qaic or qaicc (any\n"
+     "letter case), worked out from the AIC and K, the number\n"
+     "of estimated parameters (the third field); the tables\n"
+     "add the columns k and C, and delta_C takes the place of\n"
+     "delta_aic",
      "K may come from another column with --k-column.\n"
      "The text report, the Markdown and LaTeX tables and the chart's title name the criterion "
      "(AICc, \u2206AICc).",
@@ -248,8 +251,11 @@ constexpr CommandOption kOptions[] = {
          line.criterion = *kind;
          return true;
      }},
-    {"", "--sample-size", "N", "the number of observations n, for aicc, bic and qaicc",
-     "N is a whole number from 1 to 4503599627370496, one for the whole set.",
+    {"", "--sample-size", "N",
+     "the number of observations n, used by aicc, bic and\n"
+     "qaicc; aic and qaic take it and leave it unused",
+     "N is a whole number from 1 to 4503599627370496, one for the whole set. Taking it with "
+     "every criterion lets a script loop over the criteria with one command line.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.sampleSize = parseSampleSize(value);
          if (!line.sampleSize)
@@ -269,7 +275,8 @@ constexpr CommandOption kOptions[] = {
      }},
     {"", "--label", "NAME",
      "the values already are NAME (AICc from elsewhere, BIC,\n"
-     "WAIC): ranked as read, under NAME in the columns and heading",
+     "WAIC): ranked as read, under NAME in the columns and\n"
+     "heading",
      "Only the names change: --label BIC gives the columns bic and delta_bic.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          if (!isLabel(value)) {
@@ -289,9 +296,10 @@ constexpr CommandOption kOptions[] = {
          return true;
      }},
     {"", "--name-column", "C",
-     "the columns of the name, the AIC and K, by number from 1 or,\n"
-     "with --header, by name; by default the first three, after\n"
-     "a first column with no name (R's row names, pandas' index)",
+     "the columns of the name, the AIC and K, by number from 1\n"
+     "or, with --header, by name; by default the first three,\n"
+     "after a first column with no name (R's row names, pandas'\n"
+     "index)",
      "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.nameColumn, value, error);
@@ -306,9 +314,10 @@ constexpr CommandOption kOptions[] = {
      }},
     {"", "--average", "EST=SE",
      "instead of the model table, the parameter whose estimates\n"
-     "are in column EST and standard errors in column SE averaged\n"
-     "over the weights: conditional (over the models that hold\n"
-     "it) and full (0 where absent); again for more parameters",
+     "are in column EST and standard errors in column SE,\n"
+     "averaged over the weights: conditional (over the models\n"
+     "that hold it) and full (0 where absent); again for more\n"
+     "parameters",
      "A model without the parameter has an empty cell, NA or NaN in both columns. The standard "
      "errors are unconditional (Burnham and Anderson 2002, eq. 6.12, or eq. 4.9 with "
      "--se-formula old) and the limits are the average -/+ z SE.",

@@ -47,7 +47,7 @@ Criterion Criterion::labelled(std::string label) {
 
 std::optional<Criterion::Kind> Criterion::kindNamed(std::string_view key) {
     for (const KindName& entry : kKindNames)
-        if (lowerCase(entry.name) == key)
+        if (lowerCase(entry.name) == lowerCase(key))
             return entry.kind;
     return std::nullopt;
 }

@@ -36,7 +36,7 @@ public:
     // Values ranked as they are, shown under `label` ("BIC", "WAIC").
     static Criterion labelled(std::string label);
 
-    // "aicc" and the like, as the command line names them.
+    // "aicc" and the like, as the command line names them, in any letter case ("AICc").
     static std::optional<Kind> kindNamed(std::string_view key);
     static bool needsSampleSize(Kind kind);
     static bool needsCHat(Kind kind);

@@ -6,6 +6,7 @@
 #include "ModelSetReader.h"
 #include "SharedFile.h"
 #include "StreamLineSource.h"
+#include "Utf8Text.h"
 #include "WorkerThreads.h"
 
 #include <array>
@@ -195,7 +196,7 @@ ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesyste
 
 std::string ModelFileReader::displayName(const std::filesystem::path& file) {
     const std::u8string name = file.filename().u8string();
-    return std::string(name.begin(), name.end());
+    return Utf8Text::withoutControls(std::string(name.begin(), name.end()));
 }
 
 ModelFileReader::Result ModelFileReader::read(const Input& input, const Options& options,

@@ -59,7 +59,9 @@ public:
     // into `cells`, which must be given when it reads any; such a file is read in one pass.
     static Result read(const Input& input, const Options& options, ModelCells* cells = nullptr);
 
-    // The name shown for a file in messages and on the report's file line.
+    // The name shown for a file in messages and on the report's file line, its control
+    // characters shown as U+FFFD: a name may hold an escape sequence that would act on a
+    // terminal.
     static std::string displayName(const std::filesystem::path& file);
 };
 

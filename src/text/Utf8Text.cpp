@@ -59,12 +59,46 @@ char32_t decode(std::string_view sequence) {
     return value;
 }
 
+// C0, DEL and C1: characters a terminal may act on rather than show.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 bool isUnsafeToShow(char32_t c) {
-    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    const bool control = isControl(c);
     const bool lineBreak = c == 0x2028 || c == 0x2029;
     const bool direction = c == 0x061C || c == 0x200E || c == 0x200F ||
                            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
     return control || lineBreak || direction;
+}
+
+// Names may hold tabs, read from quoted fields, and a tab only moves the cursor.
+bool isUnsafeInName(char32_t c) {
+    return isControl(c) && c != '\t';
+}
+
+// The first `count` characters of `bytes` with every invalid byte and every character that
+// `unsafe` picks shown as U+FFFD, and an ellipsis where text is cut.
+template <typename Unsafe>
+std::string shownAs(std::string_view bytes, std::size_t count, Unsafe unsafe) {
+    std::string shown;
+    std::size_t pos = 0;
+    for (std::size_t seen = 0; pos < bytes.size(); ++seen) {
+        if (seen == count) {
+            shown.append(kEllipsis);
+            break;
+        }
+        const std::size_t length = sequenceLength(bytes, pos);
+        if (length == 0) {
+            shown.append(kReplacement);
+            ++pos;
+            continue;
+        }
+        const std::string_view sequence = bytes.substr(pos, length);
+        shown.append(unsafe(decode(sequence)) ? kReplacement : sequence);
+        pos += length;
+    }
+    return shown;
 }
 
 } // namespace
@@ -148,24 +182,11 @@ std::string_view Utf8Text::leadingBytes(std::string_view text, std::size_t bytes
 }
 
 std::string Utf8Text::quotable(std::string_view bytes, std::size_t count) {
-    std::string shown;
-    std::size_t pos = 0;
-    for (std::size_t seen = 0; pos < bytes.size(); ++seen) {
-        if (seen == count) {
-            shown.append(kEllipsis);
-            break;
-        }
-        const std::size_t length = sequenceLength(bytes, pos);
-        if (length == 0) {
-            shown.append(kReplacement);
-            ++pos;
-            continue;
-        }
-        const std::string_view sequence = bytes.substr(pos, length);
-        shown.append(isUnsafeToShow(decode(sequence)) ? kReplacement : sequence);
-        pos += length;
-    }
-    return shown;
+    return shownAs(bytes, count, isUnsafeToShow);
+}
+
+std::string Utf8Text::withoutControls(std::string_view bytes) {
+    return shownAs(bytes, std::string_view::npos, isUnsafeInName);
 }
 
 } // namespace ostrel

@@ -41,6 +41,10 @@ public:
     // break the line on screen (control characters, direction marks, line separators) and every
     // invalid byte becomes U+FFFD, and text beyond `count` characters is cut with an ellipsis.
     static std::string quotable(std::string_view bytes, std::size_t count);
+
+    // Any bytes made fit to show whole, as a name in the report: control characters (C0 but
+    // the tab, DEL and C1) and invalid bytes become U+FFFD, as in quotable(), and nothing is cut.
+    static std::string withoutControls(std::string_view bytes);
 };
 
 } // namespace ostrel

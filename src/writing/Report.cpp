@@ -59,7 +59,9 @@ ReportStamp ReportStamp::now(std::string fileText) {
 }
 
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
-    appendShrinkingCell(text, Utf8Text::leading(model.name, kNameLength), kNameWidth);
+    // A control character in a name would act on the terminal or the results area, not show.
+    appendShrinkingCell(text, Utf8Text::withoutControls(Utf8Text::leading(model.name, kNameLength)),
+                        kNameWidth);
     appendShrinkingCell(text, NumberMask::aic(model.criterion), kAicWidth);
     appendShrinkingCell(text, NumberMask::difference(model.delta), kDifferenceWidth);
     appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);
@@ -76,10 +78,10 @@ void Report::write(std::ostream& out, const ModelSet& set, const Statistics& sta
                    const ReportStamp& stamp, const Ranking& ranking) {
     // Every line is made, and the rows' writer takes its memory, before the first byte goes out:
     // memory running short then leaves the stream untouched.
-    const std::string head = "Date: " + stamp.dateText + "  " + stamp.timeText + kLineEnd +
-                             "File: " + stamp.fileText + kLineEnd + kLineEnd + ruleLine() +
-                             kLineEnd + headerLine(statistics.criterion().name()) + kLineEnd +
-                             ruleLine() + kLineEnd;
+    const std::string head =
+        "Date: " + stamp.dateText + "  " + stamp.timeText + kLineEnd +
+        "File: " + Utf8Text::withoutControls(stamp.fileText) + kLineEnd + kLineEnd + ruleLine() +
+        kLineEnd + headerLine(statistics.criterion().name()) + kLineEnd + ruleLine() + kLineEnd;
     const std::string tail = ruleLine() + kLineEnd + kLineEnd + kLineEnd + "  " + kCopyrightNotice +
                              kLineEnd + kLineEnd + kLineEnd;
     OrderedRowWriter rows(set, statistics, ranking,

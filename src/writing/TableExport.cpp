@@ -13,23 +13,42 @@
 namespace ostrel {
 namespace {
 
+// A name keeps its characters but NUL, which ends the text for many readers of the file; it is
+// shown as U+FFFD, as the report shows it.
+void appendWithoutNul(OutputBuffer& out, std::string_view text) {
+    for (std::size_t start = 0;;) {
+        const std::size_t nul = text.find('\0', start);
+        out.append(text.substr(start, nul - start));
+        if (nul == std::string_view::npos)
+            return;
+        out.append("\xEF\xBF\xBD");
+        start = nul + 1;
+    }
+}
+
 // Names cannot hold tabs or line breaks in a TSV field: they would cut the row.
 void appendTsvText(OutputBuffer& out, std::string_view text) {
-    out.appendMapped(text, [](char c) { return c == '\t' || c == '\r' || c == '\n' ? ' ' : c; });
+    std::string field(text);
+    for (char& c : field)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    appendWithoutNul(out, field);
 }
 
 // RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
 void appendCsvText(OutputBuffer& out, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(text);
+        appendWithoutNul(out, text);
         return;
     }
-    out.append('"');
+    std::string field;
     for (char c : text) {
         if (c == '"')
-            out.append('"');
-        out.append(c);
+            field += '"';
+        field += c;
     }
+    out.append('"');
+    appendWithoutNul(out, field);
     out.append('"');
 }
 

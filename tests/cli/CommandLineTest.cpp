@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "Utf8Text.h"
+
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace ostrel {
 namespace {
@@ -116,14 +119,13 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
     const std::string cHat = "c-hat must be a number of at least 1, such as 1.8, not ";
     const std::string needsN = " needs the sample size n: add --sample-size N";
     const std::string needsCHat = " needs the overdispersion factor: add --c-hat C (1 for none)";
-    const std::string onlyN = "--sample-size is used only by --criterion aicc, bic and qaicc";
     const struct {
         Args args;
         std::string error;
     } cases[] = {
         {{"--criterion", "dic", "m.txt"}, "unknown criterion \"dic\"" + criteria},
-        {{"--criterion", "AICc", "--sample-size", "20", "m.txt"},
-         "unknown criterion \"AICc\"" + criteria},
+        {{"--criterion", "AlCc", "--sample-size", "20", "m.txt"},
+         "unknown criterion \"AlCc\"" + criteria},
         {{"--criterion", "aicc", "m.txt"}, "--criterion aicc" + needsN},
         {{"--criterion", "bic", "m.txt"}, "--criterion bic" + needsN},
         {{"--criterion", "qaicc", "--sample-size", "20", "m.txt"}, "--criterion qaicc" + needsCHat},
@@ -136,8 +138,6 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
         {{"--criterion", "qaic", "--c-hat", "0.99", "m.txt"}, cHat + "\"0.99\""},
         {{"--criterion", "qaic", "--c-hat", "inf", "m.txt"}, cHat + "\"inf\""},
         {{"--criterion", "qaic", "--c-hat", "nan", "m.txt"}, cHat + "\"nan\""},
-        {{"--sample-size", "20", "m.txt"}, onlyN},
-        {{"--criterion", "qaic", "--c-hat", "2", "--sample-size", "20", "m.txt"}, onlyN},
         {{"--criterion", "aicc", "--sample-size", "20", "--c-hat", "2", "m.txt"},
          "--c-hat is used only by --criterion qaic and qaicc"},
         {{"--criterion", "aicc", "--sample-size", "20", "--label", "BIC", "m.txt"},
@@ -157,6 +157,40 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
         EXPECT_FALSE(CommandLine::parse(c.args, error)) << testing::PrintToString(c.args);
         EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
     }
+}
+
+// A criterion is named in any letter case, and --sample-size goes with every criterion, so that
+// one command line serves a loop over them; only the criteria that need n are given it.
+TEST(CommandLine, CriterionInAnyCaseAndSampleSizeWithEvery) {
+    const struct {
+        Args args;
+        Criterion::Kind kind;
+        double sampleSize;
+    } cases[] = {
+        {{"--criterion", "AICc", "--sample-size", "20", "m.txt"}, Criterion::Kind::Aicc, 20.0},
+        {{"--criterion=BIC", "--sample-size", "20", "m.txt"}, Criterion::Kind::Bic, 20.0},
+        {{"--criterion", "QAICc", "--c-hat", "2", "--sample-size=20", "m.txt"},
+         Criterion::Kind::Qaicc,
+         20.0},
+        {{"--sample-size", "20", "m.txt"}, Criterion::Kind::Aic, 0.0},
+        {{"--criterion", "AIC", "--sample-size", "20", "m.txt"}, Criterion::Kind::Aic, 0.0},
+        {{"--criterion", "QAIC", "--c-hat", "2", "--sample-size", "20", "m.txt"},
+         Criterion::Kind::Qaic,
+         0.0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto line = CommandLine::parse(c.args, error);
+        ASSERT_TRUE(line) << testing::PrintToString(c.args) << ": " << error;
+        const Criterion criterion = line->columns().criterion;
+        EXPECT_EQ(criterion.kind(), c.kind) << testing::PrintToString(c.args);
+        EXPECT_EQ(criterion.sampleSize(), c.sampleSize) << testing::PrintToString(c.args);
+    }
+    std::string error;
+    const auto labelled =
+        CommandLine::parse({"--label", "BIC", "--sample-size", "20", "m.txt"}, error);
+    ASSERT_TRUE(labelled) << error;
+    EXPECT_EQ(labelled->columns().criterion.key(), "bic");
 }
 
 TEST(CommandLine, ChartOptions) {
@@ -314,6 +348,24 @@ TEST(CommandLine, AveragingUsageErrorsSayWhatIsWrong) {
         EXPECT_FALSE(CommandLine::parse(c.args, error)) << testing::PrintToString(c.args);
         EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
     }
+}
+
+// --help is read in a terminal of 80 columns: no line, its tabs set at every eighth column as a
+// terminal sets them, runs past the 80th.
+TEST(CommandLine, HelpFitsEightyColumns) {
+    constexpr std::size_t kColumns = 80;
+    std::istringstream help(CommandLine::usage());
+    std::size_t lines = 0;
+    for (std::string line; std::getline(help, line); ++lines) {
+        std::size_t column = 0;
+        for (std::size_t pos = 0; pos < line.size();) {
+            const Utf8Text::CodePoint c = Utf8Text::codePointAt(line, pos);
+            column = c.value == '\t' ? (column / 8 + 1) * 8 : column + 1;
+            pos += c.bytes;
+        }
+        EXPECT_LE(column, kColumns) << "line " << lines + 1 << ": " << line;
+    }
+    EXPECT_GT(lines, 20u);
 }
 
 } // namespace

@@ -228,9 +228,9 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
         {"--confidence 0.9 -f tsv " + example() + " | cut -f 1,2,4,7-9",
          "  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9\n"},
         {"--criterion aicc --sample-size 20 --sort -f tsv " + example("worked-example-k.txt") +
-             " | cut -f 1-6",
+             " | cut -f 1-3,5,6",
          "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
-         "        worked-example-k.txt | cut -f 1-6\n"},
+         "        worked-example-k.txt | cut -f 1-3,5,6\n"},
         {"--header --average b_age=se_age --average b_sex=se_sex -f tsv " +
              example("averaging-example.tsv") + " | cut -f 1,4,5,8",
          "  $ ostrel-report --header --average b_age=se_age --average b_sex=se_sex \\\n"
@@ -606,6 +606,29 @@ TEST_F(ReportCommandEndToEnd, AveragingRefusals) {
                   std::string::npos)
             << result.err;
     }
+}
+
+// An escape sequence in a name or the file's name would clear the screen of whoever reads the
+// report: the report shows U+FFFD in its place, and the tables keep the name as it is.
+TEST_F(ReportCommandEndToEnd, ControlCharactersNeverReachTheTerminal) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const fs::path file = write("e\x1B[2J.txt", "\x1B[2J\x1B[H\t1\ny\t2\n");
+    const CommandResult text = run("'" + file.string() + "'");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find('\x1B'), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("File: e" + fffd + "[2J.txt\r\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\r\n" + fffd + "[2J" + fffd + "[H "), std::string::npos) << text.out;
+
+    const CommandResult tsv = run("-f tsv '" + file.string() + "'");
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    EXPECT_NE(tsv.out.find("\n\x1B[2J\x1B[H\t1\t0\t"), std::string::npos) << tsv.out;
+
+    const fs::path refused = write("r\x1B[2J.txt", "A\t1\n");
+    const CommandResult message = run("'" + refused.string() + "'");
+    EXPECT_EQ(message.status, 1);
+    EXPECT_NE(message.err.find("r" + fffd + "[2J.txt: The file holds fewer than 2 models"),
+              std::string::npos)
+        << message.err;
 }
 
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {

@@ -215,8 +215,12 @@ TEST(Criterion, NamesAndKeys) {
     EXPECT_EQ(Criterion::labelled("WAIC").key(), "waic");
     EXPECT_FALSE(Criterion::labelled("BIC").isComputed());
     EXPECT_EQ(Criterion::kindNamed("qaic"), Kind::Qaic);
-    EXPECT_EQ(Criterion::kindNamed("AICc"), std::nullopt);
+    // Any letter case names a criterion, as R's and the papers' spellings do.
+    EXPECT_EQ(Criterion::kindNamed("AICc"), Kind::Aicc);
+    EXPECT_EQ(Criterion::kindNamed("QAICc"), Kind::Qaicc);
+    EXPECT_EQ(Criterion::kindNamed("Bic"), Kind::Bic);
     EXPECT_EQ(Criterion::kindNamed("dic"), std::nullopt);
+    EXPECT_EQ(Criterion::kindNamed("aic "), std::nullopt);
 }
 
 } // namespace

@@ -55,6 +55,26 @@ TEST(Report, RowsKeepFileOrderAndReportsAreSelfContained) {
     EXPECT_EQ(lines[8].substr(0, 2), "M3");
 }
 
+// Control characters in a name or the file's name would act on a terminal or the results area:
+// they show as U+FFFD and count as one character each, so the cells keep their widths.
+TEST(Report, ControlCharactersShowAsReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    ModelSet set = test::namedModelSet({{"\x1B[2J\x1B[H", 1}, {"a\tb\x7F\u0085c", 2}});
+    const Statistics statistics = test::computed(set);
+    const ReportStamp stamp{"12/13/26", "14:05", "e\x1B]0;x\x07.txt"};
+    const std::vector<std::string> lines = splitCrLf(Report::build(set, statistics, stamp));
+    ASSERT_EQ(lines.size(), set.count() + 12);
+    EXPECT_EQ(lines[1], "File: e" + fffd + "]0;x" + fffd + ".txt");
+    const std::string shown[] = {fffd + "[2J" + fffd + "[H", "a\tb" + fffd + fffd + "c"};
+    const std::size_t blanks[] = {20 - 2 * 7, 20 - 2 * 6};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& row = lines[6 + i];
+        const std::size_t aicStart = shown[i].size() + blanks[i];
+        EXPECT_EQ(row.substr(0, aicStart), cell(shown[i], blanks[i])) << row;
+        EXPECT_NE(row.substr(aicStart, 1), " ") << row;
+    }
+}
+
 // A ranked report keeps the frame, the widths and each row's text; only the rows' order changes.
 TEST(Report, RankedRowsKeepTheFrameAndWidths) {
     ModelSet set = test::workedExample();

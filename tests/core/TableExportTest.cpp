@@ -175,6 +175,28 @@ TEST(TableExport, TsvNamesCannotBreakTheRow) {
               std::string::npos);
 }
 
+// The tables keep a name's characters, control characters too, but never write a NUL byte.
+TEST(TableExport, NamesKeepControlCharactersButNeverNul) {
+    const std::string name("e\x1B[2J\0x\x7F", 8);
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        TableExport::Format format;
+        std::string field;
+    };
+    const Case cases[] = {
+        {TableExport::Format::Tsv, "\ne\x1B[2J" + fffd + "x\x7F\t2\t"},
+        {TableExport::Format::Csv, "\ne\x1B[2J" + fffd + "x\x7F,2,"},
+        {TableExport::Format::Json, "\"model\": \"e\\u001b[2J\\u0000x\x7F\", \"aic\": 2,"},
+    };
+    ModelSet set = test::namedModelSet({{"M1", 1}, {name, 2}});
+    const Statistics statistics = test::computed(set);
+    for (const Case& c : cases) {
+        const std::string table = written(c.format, set, statistics);
+        EXPECT_NE(table.find(c.field), std::string::npos) << table;
+        EXPECT_EQ(table.find('\0'), std::string::npos) << table;
+    }
+}
+
 // The header row of each delimited form and the keys of every JSON object name the same columns.
 TEST(TableExport, EveryFormatCarriesTheSameColumns) {
     ModelSet set = test::modelSet({4, 2, 3});

@@ -135,5 +135,23 @@ INSTANTIATE_TEST_SUITE_P(Texts, QuotableTest,
                                          QuoteCase{"\U0001F600ok", "\U0001F600ok"}),
                          test::namedBy([](const QuoteCase& c) { return test::textName(c.bytes); }));
 
+class WithoutControlsTest : public testing::TestWithParam<QuoteCase> {};
+
+// Names shown whole: only what a terminal would act on goes, the tab and marks of direction stay.
+TEST_P(WithoutControlsTest, ShowsNamesWholeWithoutControlCharacters) {
+    EXPECT_EQ(Utf8Text::withoutControls(GetParam().bytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WithoutControlsTest,
+    testing::Values(QuoteCase{"", ""}, QuoteCase{"a long model name", "a long model name"},
+                    QuoteCase{"\x1B[2J\x1B[H", kFffd + "[2J" + kFffd + "[H"},
+                    QuoteCase{"a\tb", "a\tb"},
+                    QuoteCase{std::string("a\0\r\nb", 5), "a" + kFffd + kFffd + kFffd + "b"},
+                    QuoteCase{"a\x7F\u0080\u009Fb", "a" + kFffd + kFffd + kFffd + "b"},
+                    QuoteCase{"\u00a0\u00e9\u202E", "\u00a0\u00e9\u202E"},
+                    QuoteCase{"a\xC2", "a" + kFffd}),
+    test::namedBy([](const QuoteCase& c) { return test::textName(c.bytes); }));
+
 } // namespace
 } // namespace ostrel

@@ -293,8 +293,37 @@ std::string_view leadingCharacters(std::string_view text, std::size_t count) {
 
 // A row is the name cut to 8 characters, then each mask in turn after at least one blank, then
 // blanks only.
+// A name as the report shows it: a control character (C0 but the tab, DEL, C1) of the valid
+// UTF-8 name as U+FFFD.
+std::string shownName(std::string_view name) {
+    std::string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool c1 =
+            byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F || c1) {
+            shown += "\xEF\xBF\xBD";
+            i += c1 ? 1 : 0;
+        } else {
+            shown += name[i];
+        }
+    }
+    return shown;
+}
+
+// A name as the delimited tables write it: whole, but a NUL byte as U+FFFD.
+std::string withoutNul(std::string_view name) {
+    std::string written;
+    for (const char c : name)
+        written += c == '\0' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&c, 1);
+    return written;
+}
+
 void checkRow(const ModelEntry& model, std::string_view row) {
-    const std::string_view name = leadingCharacters(model.name, kReportNameLength);
+    require(std::none_of(row.begin(), row.end(),
+                         [](char c) { return (c >= 0 && c < 0x20 && c != '\t') || c == 0x7F; }),
+            "a row of the report holds a control character");
+    const std::string name = shownName(leadingCharacters(model.name, kReportNameLength));
     require(row.starts_with(name), "row does not start with the name");
     std::size_t pos = name.size();
     for (const std::string& mask :
@@ -323,9 +352,11 @@ void requireExact(std::string_view field, double value, const char* what) {
 
 // The table's columns, in order, listed here apart from the program's own table of them.
 std::vector<std::string> columnNames(const Statistics& statistics, const Ranking& ranking) {
+    // The criterion's key names its columns: "aicc", "bic", or a label's, which takes the place
+    // of "aic" since the values are read as they are.
     const bool computed = statistics.criterion().isComputed();
-    const std::string criterion = computed ? "aicc" : "aic";
-    std::vector<std::string> names{"model", "aic"};
+    const std::string criterion = statistics.criterion().key();
+    std::vector<std::string> names{"model", computed ? "aic" : criterion};
     if (computed) {
         names.push_back("k");
         names.push_back(criterion);
@@ -692,8 +723,9 @@ void ModelSetChecks::tsv(const ModelSet& set, const Statistics& statistics, std:
     const std::vector<std::string_view> lines = split(tsv, '\n');
     require(lines.size() == set.count() + 1, "table has the wrong number of lines");
     requireHeader(split(lines[0], '\t'), columns);
+    require(tsv.find('\0') == std::string_view::npos, "TSV holds a NUL byte");
     for (std::size_t i = 0; i < set.count(); ++i) {
-        std::string name(set.name(rows[i].index));
+        std::string name = withoutNul(set.name(rows[i].index));
         std::replace_if(
             name.begin(), name.end(), [](char c) { return c == '\r' || c == '\t' || c == '\n'; },
             ' ');
@@ -711,9 +743,10 @@ void ModelSetChecks::csv(const ModelSet& set, const Statistics& statistics, std:
         return std::vector<std::string_view>(fields.begin(), fields.end());
     };
     requireHeader(views((*records)[0]), columns);
+    require(csv.find('\0') == std::string_view::npos, "CSV holds a NUL byte");
     for (std::size_t i = 0; i < set.count(); ++i)
         checkFields(set, statistics, views((*records)[i + 1]), rows[i], columns,
-                    set.name(rows[i].index));
+                    withoutNul(set.name(rows[i].index)));
 }
 
 void ModelSetChecks::json(const ModelSet& set, std::string_view json) {

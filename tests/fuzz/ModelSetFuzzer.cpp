@@ -4,9 +4,12 @@
 // an n taken from the second byte, and as a file with a header line and quoted fields, once by
 // AIC and once by AICc. Each time it computes the statistics and writes the report and every
 // table, in file order and ranked, and the chart, checking what each must hold. The bytes are
-// also read as a file in two halves at once, which must give what one pass gives.
+// also read as a file in two halves at once, which must give what one pass gives. Last, the
+// first bytes pick options of ostrel-report, which the real command line parses; the rest is the
+// file, read and written with those options by the checks above and by the command itself.
 
 #include "CheckedLineSource.h"
+#include "CommandLine.h"
 #include "FuzzCheck.h"
 #include "LatexTable.h"
 #include "MarkdownTable.h"
@@ -15,12 +18,14 @@
 #include "ModelSetReader.h"
 #include "Ranking.h"
 #include "Report.h"
+#include "ReportCommand.h"
 #include "Statistics.h"
 #include "StreamLineSource.h"
 #include "TableExport.h"
 #include "WeightChart.h"
 #include "WorkerThreads.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -155,6 +160,99 @@ void readInHalves(std::string_view bytes) {
     }
 }
 
+// An option of ostrel-report and values worth trying, the fuzzer's choice among them. A new
+// option is reached by adding its row here.
+struct FuzzedOption {
+    std::string_view name;
+    std::vector<std::string_view> values; // empty for an option without a value
+};
+
+const std::vector<FuzzedOption>& fuzzedOptions() {
+    static const std::vector<FuzzedOption> options = {
+        {"--criterion", {"aic", "aicc", "BIC", "qaic", "QAICc", "dic"}},
+        {"--sample-size", {"1", "3", "20", "4503599627370496", "0"}},
+        {"--c-hat", {"1", "1.8", "40", "0.5"}},
+        {"--label", {"BIC", "WAIC", "2nd"}},
+        {"--header", {}},
+        {"--name-column", {"1", "2", "model", "x"}},
+        {"--aic-column", {"1", "2", "3", "AIC", "aic"}},
+        {"--k-column", {"2", "3", "4", "K", "df"}},
+        {"--count", {"2", "3", "7", "1"}},
+        {"--sort", {}},
+        {"--confidence", {"0.5", "0.95", "1"}},
+        {"--format", {"text", "tsv", "csv", "json", "markdown", "latex", "svg"}},
+        {"--top", {"1", "3", "99"}},
+        {"--weight-axis", {"full", "fit"}},
+        {"--title", {"", "T"}},
+    };
+    return options;
+}
+
+// The most options one input picks: enough for a criterion with n, c-hat, a header, three
+// columns and a format.
+constexpr std::size_t kMostOptions = 8;
+
+struct FuzzedCommand {
+    std::vector<std::string> args;
+    std::string_view file;
+};
+
+// The first byte says how many options follow, each picked by two bytes: the option, then its
+// value. The bytes after them are the file, read from standard input.
+FuzzedCommand fuzzedCommand(std::string_view bytes) {
+    FuzzedCommand command;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::size_t pos = 0;
+    const std::size_t count = bytes.empty() ? 0 : byte(pos++) % (kMostOptions + 1);
+    const auto& options = fuzzedOptions();
+    for (std::size_t i = 0; i < count && pos + 1 < bytes.size(); ++i, pos += 2) {
+        const FuzzedOption& option = options[byte(pos) % options.size()];
+        command.args.emplace_back(option.name);
+        if (!option.values.empty())
+            command.args.emplace_back(option.values[byte(pos + 1) % option.values.size()]);
+    }
+    command.args.emplace_back(ostrel::ReportCommand::kStandardInput);
+    command.file = bytes.substr(std::min(pos, bytes.size()));
+    return command;
+}
+
+// What the command writes: on success output and no message; refused, no output and one line
+// naming the program, and the status says which refusal it was.
+void checkCommandRun(const std::vector<std::string>& args, std::string_view file) {
+    std::istringstream in{std::string(file)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = ostrel::ReportCommand::run(args, in, out, err);
+    const std::string message = err.str();
+    if (status == ostrel::ReportCommand::kSuccess) {
+        ostrel::fuzz::require(!out.str().empty() && message.empty(),
+                              "an accepted file gave no output or a message");
+        return;
+    }
+    ostrel::fuzz::require(status == ostrel::ReportCommand::kDataRefused ||
+                              status == ostrel::ReportCommand::kUsageError,
+                          "the command exited with an unknown status");
+    ostrel::fuzz::require(out.str().empty(), "refused data reached the output");
+    ostrel::fuzz::require(message.starts_with("ostrel-report: ") && message.ends_with("\n"),
+                          "a refusal does not name the program on a line of its own");
+}
+
+// The options the first bytes pick, parsed as the command line parses them; a line it accepts
+// reads the rest of the bytes with those columns and criterion through the checks, and the
+// command itself writes the format asked for.
+void runFuzzedCommand(std::string_view bytes) {
+    const FuzzedCommand command = fuzzedCommand(bytes);
+    std::string error;
+    const std::optional<ostrel::CommandLine> line = ostrel::CommandLine::parse(command.args, error);
+    ostrel::fuzz::require(line.has_value() == error.empty(),
+                          "the command line was refused without a reason, or with one accepted");
+    checkCommandRun(command.args, command.file);
+    if (!line)
+        return;
+    readAndReport(command.file, line->count, ostrel::StreamLineSource::kDefaultMaxLineBytes,
+                  line->confidenceLevel, line->columns());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -187,5 +285,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   header);
     aicc.header = true;
     readAndReport(bytes, std::nullopt, ostrel::StreamLineSource::kDefaultMaxLineBytes, level, aicc);
+    runFuzzedCommand(bytes);
     return 0;
 }
