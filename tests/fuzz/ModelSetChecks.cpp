@@ -188,6 +188,8 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
     case ReadError::Kind::NoAicValue:
     case ReadError::Kind::AicOutOfRange:
     case ReadError::Kind::UnclosedQuote:
+    case ReadError::Kind::NoCell:
+    case ReadError::Kind::NotANumber:
         require(error.line >= 1 && error.line <= source.calls(), "refused line was never read");
         break;
     case ReadError::Kind::NoKValue:
