@@ -8,18 +8,18 @@ two tables with an empty line between, the LaTeX typeset and the Markdown render
 
 Usage: check-averaging-output.py OSTREL_REPORT EXAMPLES_DIR
 """
-import importlib.util
 import json
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-SPEC = importlib.util.spec_from_file_location(
-    "check_averaging_tables", HERE.parent / "core" / "check-averaging-tables.py")
-tables = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(tables)
+# The checks of each table's forms, shared with the test of the writers' golden tables.
+tables = types.SimpleNamespace(
+    **runpy.run_path(str(HERE.parent / "core" / "check-averaging-tables.py")))
 
 AVERAGES = ["--header", "--average", "b_age=se_age", "--average", "b_sex=se_sex"]
 IMPORTANCE = ["--header", "--importance", "--terms-column", "terms"]
@@ -78,18 +78,7 @@ def main() -> int:
                 (outputs / f"{name}.{suffix}").write_bytes(
                     report(program, example, arguments, form))
             single[name] = tables.rows_of_tsv(outputs / f"{name}.tsv")
-            tsv = single[name]
-            checks = [("json", lambda: tables.check_json(outputs / f"{name}.json", tsv)),
-                      ("csv", lambda: tables.check_csv(outputs / f"{name}.csv", tsv)),
-                      ("latex", lambda: tables.check_latex(outputs / f"{name}.tex", folder)),
-                      ("markdown", lambda: tables.check_markdown(outputs / f"{name}.md", tsv))]
-            for label, check in checks:
-                try:
-                    check()
-                    print(f"{name} {label}: read")
-                except (AssertionError, ValueError, subprocess.SubprocessError) as fault:
-                    print(f"{name} {label}: {fault}")
-                    failures += 1
+            failures += tables.check_forms(outputs, name, folder)
         try:
             check_both(program, example, folder, single)
             print("both tables: read")

@@ -82,23 +82,30 @@ def check_markdown(path, tsv):
     assert counter.counts == expected, f"rendered {counter.counts}, not {expected}"
 
 
+def check_forms(folder, name, scratch):
+    """Checks the JSON, CSV, LaTeX and Markdown forms of table `name` in `folder` against its
+    TSV, printing each verdict; returns how many failed."""
+    tsv = rows_of_tsv(folder / f"{name}.tsv")
+    checks = [("json", lambda: check_json(folder / f"{name}.json", tsv)),
+              ("csv", lambda: check_csv(folder / f"{name}.csv", tsv)),
+              ("latex", lambda: check_latex(folder / f"{name}.tex", scratch)),
+              ("markdown", lambda: check_markdown(folder / f"{name}.md", tsv))]
+    failures = 0
+    for label, check in checks:
+        try:
+            check()
+            print(f"{name} {label}: read")
+        except (AssertionError, ValueError, subprocess.SubprocessError) as fault:
+            print(f"{name} {label}: {fault}")
+            failures += 1
+    return failures
+
+
 def main() -> int:
     tables = Path(sys.argv[1])
-    failures = 0
     with tempfile.TemporaryDirectory() as scratch:
-        for name in ("averages", "importance"):
-            tsv = rows_of_tsv(tables / f"{name}.tsv")
-            checks = [("json", lambda: check_json(tables / f"{name}.json", tsv)),
-                      ("csv", lambda: check_csv(tables / f"{name}.csv", tsv)),
-                      ("latex", lambda: check_latex(tables / f"{name}.tex", Path(scratch))),
-                      ("markdown", lambda: check_markdown(tables / f"{name}.md", tsv))]
-            for label, check in checks:
-                try:
-                    check()
-                    print(f"{name} {label}: read")
-                except (AssertionError, ValueError, subprocess.SubprocessError) as fault:
-                    print(f"{name} {label}: {fault}")
-                    failures += 1
+        failures = sum(check_forms(tables, name, Path(scratch))
+                       for name in ("averages", "importance"))
     return 1 if failures else 0
 
 
