@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AveragedEstimate.h"
 
+#include "DoubleDouble.h"
 #include "NormalQuantile.h"
 #include "PreciseSum.h"
 
@@ -145,6 +146,11 @@ Spreads spreads(std::span<const double> weights, const ParameterColumns& p, cons
     return sums;
 }
 
+// a + b in double-double arithmetic, then rounded: the same limits on every platform.
+double nearestSum(DoubleDouble a, double b) {
+    return (a + DoubleDouble(b)).high();
+}
+
 // The figures from a scaled mean and the scaled weighted mean of the spread about it.
 AverageFigures figures(double scaledMean, double meanSpread, const Scales& scales,
                        StandardErrorFormula formula, double z) {
@@ -153,8 +159,8 @@ AverageFigures figures(double scaledMean, double meanSpread, const Scales& scale
     AverageFigures f;
     f.estimate = std::ldexp(scaledMean, -scales.valueExponent);
     f.standardError = std::ldexp(spread, -scales.valueExponent);
-    f.lower = std::fma(-z, f.standardError, f.estimate);
-    f.upper = std::fma(z, f.standardError, f.estimate);
+    f.lower = nearestSum(DoubleDouble::product(-z, f.standardError), f.estimate);
+    f.upper = nearestSum(DoubleDouble::product(z, f.standardError), f.estimate);
     return f;
 }
 

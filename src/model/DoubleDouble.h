@@ -8,8 +8,11 @@ namespace ostrel {
 // A number carried as the unevaluated sum of two doubles, high + low, with the low part within
 // half a unit in the last place of the high one: about 106 bits, enough that a criterion's value
 // keeps the low digits of its penalty beside an AIC of any size. The sums and products of two
-// doubles are exact (Knuth's two-sum, a product with its error from fma); a quotient keeps its
-// exact remainder. The high part is the double nearest the whole.
+// doubles are exact (Knuth's two-sum, Dekker's product); a quotient keeps its exact remainder.
+// The high part is the double nearest the whole.
+//
+// Only plain sums and products are used, never std::fma: MinGW-w64's fma, in the Windows build,
+// rounds twice, so the error it gives of a product is wrong for about 8 in 100 products.
 class DoubleDouble {
 public:
     constexpr DoubleDouble() = default;
@@ -22,10 +25,15 @@ public:
         return {s, (a - (s - bPart)) + (b - bPart)};
     }
 
-    // a * b, exactly (barring overflow and underflow).
+    // a * b, exactly (barring overflow and underflow): the products of the factors' halves are
+    // exact, and so is what they leave beside the rounded product.
     static DoubleDouble product(double a, double b) {
         const double p = a * b;
-        return {p, std::fma(a, b, -p)};
+        const Halves x = halves(a);
+        const Halves y = halves(b);
+        const double error =
+            ((x.high * y.high - p) + x.high * y.low + x.low * y.high) + x.low * y.low;
+        return {p, error};
     }
 
     DoubleDouble operator+(DoubleDouble other) const {
@@ -37,7 +45,8 @@ public:
     // and the low part add.
     DoubleDouble dividedBy(double divisor) const {
         const double quotient = high_ / divisor;
-        const double remainder = std::fma(-quotient, divisor, high_) + low_;
+        const DoubleDouble taken = product(quotient, divisor);
+        const double remainder = ((high_ - taken.high_) - taken.low_) + low_;
         return sum(quotient, remainder / divisor);
     }
 
@@ -52,6 +61,28 @@ public:
 
 private:
     constexpr DoubleDouble(double high, double low) : high_(high), low_(low) {}
+
+    // A double as the sum of two of at most 26 significant bits each, whose products are exact
+    // (Veltkamp's split). A factor too large for the splitter's product is split at a smaller
+    // scale: powers of two scale exactly.
+    struct Halves {
+        double high;
+        double low;
+    };
+    static Halves halves(double value) {
+        constexpr double kLargestSplit = 0x1p995;
+        constexpr int kRescale = 28;
+        if (std::fabs(value) <= kLargestSplit || !std::isfinite(value))
+            return split(value);
+        const Halves scaled = split(std::ldexp(value, -kRescale));
+        return {std::ldexp(scaled.high, kRescale), std::ldexp(scaled.low, kRescale)};
+    }
+    static Halves split(double value) {
+        constexpr double kSplitter = 0x1p27 + 1.0;
+        const double spread = kSplitter * value;
+        const double high = spread - (spread - value);
+        return {high, value - high};
+    }
 
     double high_ = 0.0;
     double low_ = 0.0;

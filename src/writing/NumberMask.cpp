@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberMask.h"
 
+#include "DoubleDouble.h"
 #include "NumericValue.h"
 
 #include <array>
@@ -62,7 +63,7 @@ std::string roundedDigitsSlow(double magnitude, int decimals) {
 
 // The same rounding for the usual magnitudes without asking the library for digits (what that
 // saves is in docs/PERFORMANCE.md): the product p of the value and 10^decimals, plus its exact
-// error e from fma, is the scaled value exactly. Below 2^52 the fraction of p is exact and a
+// error e, is the scaled value exactly. Below 2^52 the fraction of p is exact and a
 // multiple of p's unit in the last place, so comparing it with one half, and looking at e only
 // on an exact half, rounds correctly with ties away from zero.
 std::optional<std::uint64_t> roundedScaled(double magnitude, int decimals) {
@@ -70,10 +71,11 @@ std::optional<std::uint64_t> roundedScaled(double magnitude, int decimals) {
     if (decimals >= static_cast<int>(std::size(kPowersOfTen)))
         return std::nullopt;
     const double scale = kPowersOfTen[decimals];
-    const double product = magnitude * scale;
+    const DoubleDouble exact = DoubleDouble::product(magnitude, scale);
+    const double product = exact.high();
     if (!(product < 0x1p52))
         return std::nullopt;
-    const double error = std::fma(magnitude, scale, -product);
+    const double error = exact.low();
     const double whole = std::floor(product);
     const double fraction = product - whole;
     const bool roundUp = fraction > 0.5 || (fraction == 0.5 && error >= 0.0);
