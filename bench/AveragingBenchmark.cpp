@@ -3,14 +3,14 @@
 // table written, beside the TSV table of the same set, which the averaging output is to cost at
 // most 1.5 times as much as; and the sums of weights of the terms of 10^6 formulas.
 
-#include "AveragedEstimate.h"
-#include "AveragingTables.h"
-#include "ModelSet.h"
-#include "ModelTerms.h"
-#include "Statistics.h"
-#include "SummaryTableWriter.h"
-#include "TableExport.h"
-#include "VariableImportance.h"
+#include "averaging/AveragedEstimate.h"
+#include "averaging/AveragingTables.h"
+#include "averaging/ModelTerms.h"
+#include "averaging/SummaryTableWriter.h"
+#include "averaging/VariableImportance.h"
+#include "model/ModelSet.h"
+#include "model/Statistics.h"
+#include "writing/TableExport.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -3,14 +3,14 @@
 // report text, and the report builder on its own; the rows of a large set written as the report
 // and as tables; and the weight chart of a large set.
 
-#include "ModelSet.h"
-#include "ModelSetReader.h"
-#include "Ranking.h"
-#include "Report.h"
-#include "Statistics.h"
-#include "StreamLineSource.h"
-#include "TableExport.h"
-#include "WeightChart.h"
+#include "chart/WeightChart.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "reading/ModelSetReader.h"
+#include "reading/StreamLineSource.h"
+#include "writing/Report.h"
+#include "writing/TableExport.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

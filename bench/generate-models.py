@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a model-set file of COUNT models for the benchmarks: names M1, M2, ..., a tab, and an
 AIC value with four decimals; with --k, a tab and a number of parameters K from 1 to 20 as
-well. The same seed gives the same file on every machine."""
+well. With --estimates, a header line comes first and each model has two parameters' estimates
+and standard errors after them, the second parameter absent (empty cells) from every third
+model. The same seed gives the same file on every machine."""
 
 import argparse
 import random
@@ -18,12 +20,33 @@ AIC_SPREAD = 100.0
 MOST_PARAMETERS = 20
 
 
-def model_lines(count, seed, with_k):
+# Every third model leaves out the second parameter, so that its conditional and full averages
+# differ.
+ABSENT_EVERY = 3
+
+
+def estimate_cells(rng, index):
+    first = f"\t{rng.gauss(0.5, 0.1):.6f}\t{rng.uniform(0.05, 0.2):.6f}"
+    if index % ABSENT_EVERY == 0:
+        return first + "\t\t"
+    return first + f"\t{rng.gauss(-1.2, 0.3):.6f}\t{rng.uniform(0.2, 0.6):.6f}"
+
+
+def header(with_k, with_estimates):
+    if not with_estimates:
+        return []
+    k = "\tK" if with_k else ""
+    return [f"model\tAIC{k}\tb_age\tse_age\tb_sex\tse_sex\n"]
+
+
+def model_lines(count, seed, with_k, with_estimates):
     rng = random.Random(seed)
+    yield from header(with_k, with_estimates)
     for index in range(1, count + 1):
         aic = f"{LOWEST_AIC + rng.random() * AIC_SPREAD:.4f}"
         k = f"\t{rng.randint(1, MOST_PARAMETERS)}" if with_k else ""
-        yield f"M{index}\t{aic}{k}\n"
+        estimates = estimate_cells(rng, index) if with_estimates else ""
+        yield f"M{index}\t{aic}{k}{estimates}\n"
 
 
 def main():
@@ -32,13 +55,18 @@ def main():
     parser.add_argument("output", nargs="?", help="file to write (default: standard output)")
     parser.add_argument("--seed", type=int, default=20261213)
     parser.add_argument("--k", action="store_true", help="add each model's K as a third field")
+    parser.add_argument(
+        "--estimates",
+        action="store_true",
+        help="write a header, and two parameters' estimates and standard errors a model",
+    )
     args = parser.parse_args()
     if args.count < 2:
         parser.error("a model set holds at least 2 models")
 
     out = open(args.output, "w", encoding="ascii", newline="") if args.output else sys.stdout
     with out:
-        out.writelines(model_lines(args.count, args.seed, args.k))
+        out.writelines(model_lines(args.count, args.seed, args.k, args.estimates))
 
 
 if __name__ == "__main__":

@@ -3,10 +3,11 @@
 # Runs the in-process benchmarks; then, in the same run, times ostrel-report -f tsv and
 # --sort -f tsv beside R with data.table (bench/aic-table.R) and awk (bench/aic-table.awk) on a
 # generated file of 10^6 models, -f tsv against --criterion aicc -f tsv on 10^6 models with K,
-# and ostrel-report alone on 10^4 to 10^7 models, tables and the weight chart, to show how its
-# cost grows. The results go to standard output as markdown tables, ready for
-# docs/PERFORMANCE.md, with whether R took at least 3 times as long as ostrel-report in both
-# modes; the raw measurements go to standard error.
+# -f tsv against --average of two parameters on 10^6 models with estimates, and ostrel-report
+# alone on 10^4 to 10^7 models, tables and the weight chart, to show how its cost grows. The
+# results go to standard output as markdown tables, ready for docs/PERFORMANCE.md, with whether
+# R took at least 3 times as long as ostrel-report in both modes and whether --average took at
+# most 1.5 times -f tsv; the raw measurements go to standard error.
 #
 # Builds nothing: run `cmake --preset default && cmake --build --preset default` first, or give
 # another build folder as the only argument. Needs GNU time as /usr/bin/time (Debian package
@@ -96,7 +97,8 @@ measure() {
     done
 }
 
-# A generated file of $1 models; with a second argument --k, each with its K as well.
+# A generated file of $1 models; with a second argument --k, each with its K as well, or
+# --estimates, with a header and two parameters' estimates and standard errors.
 models_file() {
     local file=$work/models-$1${2:-}.txt
     [ -f "$file" ] || python3 "$root/bench/generate-models.py" ${2:+"$2"} "$1" "$file"
@@ -114,10 +116,13 @@ print_row() {
 
 millions=$(models_file 1000000)
 millions_k=$(models_file 1000000 --k)
+millions_estimates=$(models_file 1000000 --estimates)
 plain="ostrel-report -f tsv"
 plain_k="ostrel-report -f tsv, models with K"
 aicc="ostrel-report --criterion aicc --sample-size 1000 -f tsv, models with K"
 sorted="ostrel-report --sort -f tsv"
+plain_estimates="ostrel-report --header -f tsv, models with estimates"
+average="ostrel-report --header --average (two parameters) -f tsv"
 r_plain="R data.table (aic-table.R)"
 r_sorted="R data.table (aic-table.R sort)"
 awk_plain="awk (aic-table.awk)"
@@ -131,6 +136,9 @@ for ((run = 1; run <= comparison_runs; ++run)); do
     run_once "$awk_plain" "$run" awk -f "$root/bench/aic-table.awk" "$millions"
     run_once "$plain_k" "$run" "$report" -f tsv "$millions_k"
     run_once "$aicc" "$run" "$report" --criterion aicc --sample-size 1000 -f tsv "$millions_k"
+    run_once "$plain_estimates" "$run" "$report" --header -f tsv "$millions_estimates"
+    run_once "$average" "$run" "$report" --header --average b_age=se_age --average b_sex=se_sex \
+        -f tsv "$millions_estimates"
 done
 echo
 echo "== 10^6 models, the same file for each (best of $comparison_runs runs by wall time, the"
@@ -159,6 +167,18 @@ echo "| command | wall s | CPU s | peak RSS MiB | ratio |"
 echo "| --- | ---: | ---: | ---: | ---: |"
 print_row "$plain_k" "$plain_k"
 print_row "$aicc" "$plain_k"
+
+echo
+echo "== Model averaging against the model table on the same 10^6 models with estimates (runs"
+echo "   taken in turn with the commands above; the ratio is wall time over that of -f tsv)"
+echo "| command | wall s | CPU s | peak RSS MiB | ratio |"
+echo "| --- | ---: | ---: | ---: | ---: |"
+print_row "$plain_estimates" "$plain_estimates"
+print_row "$average" "$plain_estimates"
+echo
+awk -v plain="${best_wall[$plain_estimates]}" -v average="${best_wall[$average]}" 'BEGIN {
+    printf "--average over -f tsv: %.2f; the goal of at most 1.5 is %s\n", average / plain,
+        (average <= 1.5 * plain) ? "met" : "not met" }'
 
 echo
 echo "== ostrel-report on 10^4 to 10^7 models (best of $runs runs; peak RSS is the largest)"

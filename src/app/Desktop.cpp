@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Desktop.h"
+#include "app/Desktop.h"
 
-#include "QtDesktop.h"
+#include "app/QtDesktop.h"
 
 namespace ostrel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EditCommands.h"
+#include "app/EditCommands.h"
 
 #include <QLineEdit>
 #include <QTextEdit>

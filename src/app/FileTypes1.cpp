@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileTypes1.h"
+#include "app/FileTypes1.h"
 
 namespace ostrel {
 

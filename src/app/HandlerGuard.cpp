@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HandlerGuard.h"
+#include "app/HandlerGuard.h"
 
-#include "Desktop.h"
+#include "app/Desktop.h"
 
 #include <QApplication>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LineEnds.h"
+#include "app/LineEnds.h"
 
 namespace ostrel {
 

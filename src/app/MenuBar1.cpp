@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MenuBar1.h"
+#include "app/MenuBar1.h"
 
-#include "EditCommands.h"
-#include "HandlerGuard.h"
-#include "MenuItemName.h"
-#include "Ostrel.h"
+#include "app/EditCommands.h"
+#include "app/HandlerGuard.h"
+#include "app/MenuItemName.h"
+#include "app/Ostrel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

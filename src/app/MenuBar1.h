@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "EditCommands.h"
-#include "MenuItemAccessors.h"
+#include "app/EditCommands.h"
+#include "app/MenuItemAccessors.h"
 
 #include <QAction>
 #include <QHash>

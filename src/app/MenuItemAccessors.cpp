@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MenuItemAccessors.h"
+#include "app/MenuItemAccessors.h"
 
-#include "MenuItemName.h"
+#include "app/MenuItemName.h"
 
 #include <QAction>
 #include <QMenu>

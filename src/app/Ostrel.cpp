@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Ostrel.h"
+#include "app/Ostrel.h"
 
 #include "OstrelVersion.h"
 

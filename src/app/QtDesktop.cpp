@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QtDesktop.h"
+#include "app/QtDesktop.h"
 
-#include "LineEnds.h"
+#include "app/LineEnds.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QuitSignals.h"
+#include "app/QuitSignals.h"
 
-#include "Ostrel.h"
+#include "app/Ostrel.h"
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>

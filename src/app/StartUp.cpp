@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StartUp.h"
+#include "app/StartUp.h"
 
-#include "Desktop.h"
-#include "HandlerGuard.h"
-#include "Ostrel.h"
+#include "app/Desktop.h"
+#include "app/HandlerGuard.h"
+#include "app/Ostrel.h"
 
 #include <QString>
 #include <cstdio>

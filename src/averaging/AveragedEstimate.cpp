@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AveragedEstimate.h"
+#include "averaging/AveragedEstimate.h"
 
-#include "DoubleDouble.h"
-#include "NormalQuantile.h"
-#include "PreciseSum.h"
+#include "averaging/NormalQuantile.h"
+#include "averaging/PreciseSum.h"
+#include "model/DoubleDouble.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AveragingOptions.h"
-#include "AveragingRefusal.h"
-#include "ParameterColumns.h"
+#include "averaging/AveragingOptions.h"
+#include "averaging/AveragingRefusal.h"
+#include "averaging/ParameterColumns.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AveragingRefusal.h"
+#include "averaging/AveragingRefusal.h"
 
-#include "Messages.h"
+#include "messages/Messages.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AveragingTables.h"
+#include "averaging/AveragingTables.h"
 
-#include "UserMessage.h"
+#include "messages/UserMessage.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AveragedEstimate.h"
-#include "AveragingOptions.h"
-#include "SummaryTable.h"
-#include "VariableImportance.h"
+#include "averaging/AveragedEstimate.h"
+#include "averaging/AveragingOptions.h"
+#include "averaging/SummaryTable.h"
+#include "averaging/VariableImportance.h"
 
 #include <span>
 #include <string>

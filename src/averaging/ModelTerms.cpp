@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelTerms.h"
+#include "averaging/ModelTerms.h"
 
 #include <algorithm>
 #include <cmath>

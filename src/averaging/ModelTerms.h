@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ParameterColumns.h"
+#include "averaging/ParameterColumns.h"
 
 #include <cstddef>
 #include <cstdint>

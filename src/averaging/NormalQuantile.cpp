@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NormalQuantile.h"
+#include "averaging/NormalQuantile.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DoubleDouble.h"
+#include "model/DoubleDouble.h"
 
 namespace ostrel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SummaryTable.h"
+#include "averaging/SummaryTable.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SummaryTableWriter.h"
+#include "averaging/SummaryTableWriter.h"
 
-#include "EscapedText.h"
-#include "LatexTable.h"
-#include "MarkdownTable.h"
-#include "NumberMask.h"
-#include "OutputBuffer.h"
-#include "Report.h"
-#include "TableColumn.h"
-#include "TableExport.h"
-#include "Utf8Text.h"
+#include "publication/LatexTable.h"
+#include "publication/MarkdownTable.h"
+#include "text/Utf8Text.h"
+#include "writing/EscapedText.h"
+#include "writing/NumberMask.h"
+#include "writing/OutputBuffer.h"
+#include "writing/Report.h"
+#include "writing/TableColumn.h"
+#include "writing/TableExport.h"
 
 #include <algorithm>
 #include <cmath>

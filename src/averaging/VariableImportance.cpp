@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VariableImportance.h"
+#include "averaging/VariableImportance.h"
 
-#include "PreciseSum.h"
+#include "averaging/PreciseSum.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelTerms.h"
+#include "averaging/ModelTerms.h"
 
 #include <cstddef>
 #include <span>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SvgCanvas.h"
+#include "chart/SvgCanvas.h"
 
-#include "EscapedText.h"
-#include "NumberMask.h"
+#include "writing/EscapedText.h"
+#include "writing/NumberMask.h"
 
 #include <array>
 

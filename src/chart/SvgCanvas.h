@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "OutputBuffer.h"
+#include "writing/OutputBuffer.h"
 
 #include <string>
 #include <string_view>

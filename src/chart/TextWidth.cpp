@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TextWidth.h"
+#include "chart/TextWidth.h"
 
-#include "Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WeightChart.h"
+#include "chart/WeightChart.h"
 
-#include "ChartLabels.h"
-#include "NumberMask.h"
-#include "OutputBuffer.h"
-#include "RunningTotal.h"
-#include "SvgCanvas.h"
-#include "TextWidth.h"
-#include "Utf8Text.h"
+#include "chart/ChartLabels.h"
+#include "chart/SvgCanvas.h"
+#include "chart/TextWidth.h"
+#include "model/RunningTotal.h"
+#include "text/Utf8Text.h"
+#include "writing/NumberMask.h"
+#include "writing/OutputBuffer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "CommandOption.h"
-#include "CommandReference.h"
+#include "cli/CommandOption.h"
+#include "cli/CommandReference.h"
 
 #include <algorithm>
 #include <string_view>

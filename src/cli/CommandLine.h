@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AveragingOptions.h"
-#include "ColumnLayout.h"
-#include "Criterion.h"
-#include "TableColumn.h"
+#include "averaging/AveragingOptions.h"
+#include "model/Criterion.h"
+#include "reading/ColumnLayout.h"
+#include "writing/TableColumn.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandOption.h"
+#include "cli/CommandOption.h"
 
-#include "WeightChart.h"
+#include "chart/WeightChart.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandReference.h"
+#include "cli/CommandReference.h"
 
-#include "CommandOption.h"
-#include "TableColumn.h"
+#include "cli/CommandOption.h"
+#include "writing/TableColumn.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InferenceReport.h"
+#include "cli/InferenceReport.h"
 
-#include "AveragedEstimate.h"
-#include "AveragingTables.h"
-#include "ModelTerms.h"
-#include "Report.h"
-#include "SummaryTableWriter.h"
-#include "VariableImportance.h"
+#include "averaging/AveragedEstimate.h"
+#include "averaging/AveragingTables.h"
+#include "averaging/ModelTerms.h"
+#include "averaging/SummaryTableWriter.h"
+#include "averaging/VariableImportance.h"
+#include "writing/Report.h"
 
 #include <sstream>
 #include <string>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AveragingRefusal.h"
-#include "CommandLine.h"
-#include "ModelCells.h"
-#include "Statistics.h"
-#include "SummaryTable.h"
+#include "averaging/AveragingRefusal.h"
+#include "averaging/SummaryTable.h"
+#include "cli/CommandLine.h"
+#include "model/Statistics.h"
+#include "reading/ModelCells.h"
 
 #include <ostream>
 #include <variant>

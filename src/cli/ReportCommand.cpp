@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReportCommand.h"
+#include "cli/ReportCommand.h"
 
-#include "InferenceReport.h"
-#include "LatexTable.h"
-#include "MarkdownTable.h"
-#include "Messages.h"
-#include "ModelFileReader.h"
-#include "ModelSet.h"
 #include "OstrelVersion.h"
-#include "Ranking.h"
-#include "Report.h"
-#include "Statistics.h"
-#include "TableExport.h"
-#include "WeightChart.h"
+#include "chart/WeightChart.h"
+#include "cli/InferenceReport.h"
+#include "messages/Messages.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "publication/LatexTable.h"
+#include "publication/MarkdownTable.h"
+#include "reading/ModelFileReader.h"
+#include "writing/Report.h"
+#include "writing/TableExport.h"
 
 #include <cerrno>
 #include <new>

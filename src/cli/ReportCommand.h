@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CommandLine.h"
-#include "ModelFileReader.h"
-#include "Statistics.h"
+#include "cli/CommandLine.h"
+#include "model/Statistics.h"
+#include "reading/ModelFileReader.h"
 
 #include <istream>
 #include <ostream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReportCommand.h"
+#include "cli/ReportCommand.h"
 
 #include <iostream>
 #include <string>

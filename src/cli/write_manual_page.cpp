@@ -2,7 +2,7 @@
 // Writes ostrel-report's manual page at build time: the page's source with its OPTIONS and
 // columns filled from the tables that --help lists, so the two never differ.
 //   write_manual_page SOURCE PAGE
-#include "CommandReference.h"
+#include "cli/CommandReference.h"
 
 #include <fstream>
 #include <iostream>

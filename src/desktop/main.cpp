@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AboutWnd.h"
-#include "FileTypes1.h"
-#include "MenuBar1.h"
-#include "Ostrel.h"
-#include "QuitSignals.h"
-#include "StartUp.h"
+#include "app/FileTypes1.h"
+#include "app/MenuBar1.h"
+#include "app/Ostrel.h"
+#include "app/QuitSignals.h"
+#include "app/StartUp.h"
+#include "ui/AboutWnd.h"
 
 // The program reads no command-line argument (see StartUp::makeApplication). High-resolution
 // display support needs no switch: Qt 6 always scales per monitor.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "UserMessage.h"
+#include "messages/UserMessage.h"
 
 // Every sentence that the window and ostrel-report show about the count, the data and the output,
 // in one table so that both say the same thing for the same fault. A new message is one more row;

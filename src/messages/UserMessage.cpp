@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UserMessage.h"
+#include "messages/UserMessage.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Criterion.h"
+#include "model/Criterion.h"
 
 #include <array>
 #include <cctype>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelSet.h"
+#include "model/ModelSet.h"
 
 #include <algorithm>
 #include <cstring>

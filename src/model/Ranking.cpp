@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Ranking.h"
+#include "model/Ranking.h"
 
-#include "WorkerThreads.h"
+#include "model/WorkerThreads.h"
 
 #include <algorithm>
 #include <array>

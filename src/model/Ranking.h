@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
-#include "RunningTotal.h"
-#include "Statistics.h"
-#include "TableRow.h"
+#include "model/ModelSet.h"
+#include "model/RunningTotal.h"
+#include "model/Statistics.h"
+#include "model/TableRow.h"
 
 #include <cstddef>
 #include <memory>

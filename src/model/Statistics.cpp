@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Statistics.h"
+#include "model/Statistics.h"
 
-#include "WorkerThreads.h"
+#include "model/WorkerThreads.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Criterion.h"
-#include "DoubleDouble.h"
-#include "ModelEntry.h"
-#include "ModelSet.h"
+#include "model/Criterion.h"
+#include "model/DoubleDouble.h"
+#include "model/ModelEntry.h"
+#include "model/ModelSet.h"
 
 #include <cstddef>
 #include <memory>

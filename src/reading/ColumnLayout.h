@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Criterion.h"
-#include "FieldLayout.h"
-#include "ReadError.h"
+#include "model/Criterion.h"
+#include "reading/FieldLayout.h"
+#include "reading/ReadError.h"
 
 #include <cstddef>
 #include <optional>

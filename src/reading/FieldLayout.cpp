@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FieldLayout.h"
+#include "reading/FieldLayout.h"
 
 namespace ostrel {
 

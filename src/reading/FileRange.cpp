@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileRange.h"
+#include "reading/FileRange.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SharedFile.h"
+#include "reading/SharedFile.h"
 
 #include <cstdint>
 #include <limits>

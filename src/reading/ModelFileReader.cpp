@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelFileReader.h"
+#include "reading/ModelFileReader.h"
 
-#include "FileRange.h"
-#include "Messages.h"
-#include "ModelSetReader.h"
-#include "SharedFile.h"
-#include "StreamLineSource.h"
-#include "Utf8Text.h"
-#include "WorkerThreads.h"
+#include "messages/Messages.h"
+#include "model/WorkerThreads.h"
+#include "reading/FileRange.h"
+#include "reading/ModelSetReader.h"
+#include "reading/SharedFile.h"
+#include "reading/StreamLineSource.h"
+#include "text/Utf8Text.h"
 
 #include <array>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ColumnLayout.h"
-#include "ModelCells.h"
-#include "ModelSet.h"
+#include "model/ModelSet.h"
+#include "reading/ColumnLayout.h"
+#include "reading/ModelCells.h"
 
 #include <cstddef>
 #include <cstdint>

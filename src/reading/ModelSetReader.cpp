@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelSetReader.h"
+#include "reading/ModelSetReader.h"
 
-#include "NumericValue.h"
-#include "Utf8Text.h"
+#include "text/NumericValue.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ColumnLayout.h"
-#include "FieldLayout.h"
-#include "LineSource.h"
-#include "ModelCells.h"
-#include "ModelSet.h"
-#include "ReadError.h"
+#include "model/ModelSet.h"
+#include "reading/ColumnLayout.h"
+#include "reading/FieldLayout.h"
+#include "reading/LineSource.h"
+#include "reading/ModelCells.h"
+#include "reading/ReadError.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReadError.h"
+#include "reading/ReadError.h"
 
-#include "Criterion.h"
-#include "Messages.h"
-#include "ModelSetReader.h"
-#include "NumericValue.h"
-#include "Utf8Text.h"
+#include "messages/Messages.h"
+#include "model/Criterion.h"
+#include "reading/ModelSetReader.h"
+#include "text/NumericValue.h"
+#include "text/Utf8Text.h"
 
 namespace ostrel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumericValue.h"
+#include "text/NumericValue.h"
 
 #include <algorithm>
 #include <charconv>

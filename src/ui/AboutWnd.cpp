@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AboutWnd.h"
+#include "ui/AboutWnd.h"
 
-#include "BackdropCanvas.h"
-#include "ControlWnd.h"
-#include "HandlerGuard.h"
 #include "OstrelVersion.h"
-#include "PictureLibrary.h"
-#include "SystemFont.h"
-#include "WindowFront.h"
+#include "app/HandlerGuard.h"
+#include "ui/BackdropCanvas.h"
+#include "ui/ControlWnd.h"
+#include "ui/PictureLibrary.h"
+#include "ui/SystemFont.h"
+#include "ui/WindowFront.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SingleWindow.h"
+#include "ui/SingleWindow.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BackdropCanvas.h"
+#include "ui/BackdropCanvas.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ContentArea.h"
+#include "ui/ContentArea.h"
 
 namespace ostrel {
 

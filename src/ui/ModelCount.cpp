@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelCount.h"
+#include "ui/ModelCount.h"
 
-#include "Messages.h"
-#include "NumericValue.h"
+#include "messages/Messages.h"
+#include "text/NumericValue.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MouseDownButton.h"
+#include "ui/MouseDownButton.h"
 
-#include "HandlerGuard.h"
+#include "app/HandlerGuard.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureLibrary.h"
+#include "ui/PictureLibrary.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PromptField.h"
+#include "ui/PromptField.h"
 
 #include <QAccessibleWidget>
 

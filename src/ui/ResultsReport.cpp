@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ResultsReport.h"
+#include "ui/ResultsReport.h"
 
-#include "LineEnds.h"
-#include "ModelFileReader.h"
-#include "Report.h"
+#include "app/LineEnds.h"
+#include "reading/ModelFileReader.h"
+#include "writing/Report.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>

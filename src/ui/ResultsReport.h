@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
-#include "Statistics.h"
+#include "model/ModelSet.h"
+#include "model/Statistics.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RoundRectangle.h"
+#include "ui/RoundRectangle.h"
 
 #include <QPainter>
 

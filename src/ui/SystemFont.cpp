@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SystemFont.h"
+#include "ui/SystemFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

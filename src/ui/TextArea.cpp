@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TextArea.h"
+#include "ui/TextArea.h"
 
 #include <QKeyEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowFront.h"
+#include "ui/WindowFront.h"
 
 #include <QWidget>
 

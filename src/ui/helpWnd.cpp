@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "helpWnd.h"
+#include "ui/helpWnd.h"
 
-#include "ContentArea.h"
-#include "ControlWnd.h"
-#include "LineEnds.h"
-#include "MenuBar1.h"
-#include "SystemFont.h"
-#include "TextArea.h"
-#include "WindowFront.h"
+#include "app/LineEnds.h"
+#include "app/MenuBar1.h"
+#include "ui/ContentArea.h"
+#include "ui/ControlWnd.h"
+#include "ui/SystemFont.h"
+#include "ui/TextArea.h"
+#include "ui/WindowFront.h"
 
 #include <QApplication>
 #include <QCloseEvent>

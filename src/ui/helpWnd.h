@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MenuItemAccessors.h"
-#include "SingleWindow.h"
+#include "app/MenuItemAccessors.h"
+#include "ui/SingleWindow.h"
 
 #include <QMainWindow>
 

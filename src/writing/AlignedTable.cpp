@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AlignedTable.h"
+#include "writing/AlignedTable.h"
 
-#include "Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
-#include "OrderedRowWriter.h"
-#include "OutputBuffer.h"
-#include "Ranking.h"
-#include "Statistics.h"
-#include "TableColumn.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "writing/OrderedRowWriter.h"
+#include "writing/OutputBuffer.h"
+#include "writing/TableColumn.h"
 
 #include <cstddef>
 #include <ostream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EscapedText.h"
+#include "writing/EscapedText.h"
 
 namespace ostrel {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumberMask.h"
+#include "writing/NumberMask.h"
 
-#include "DoubleDouble.h"
-#include "NumericValue.h"
+#include "model/DoubleDouble.h"
+#include "text/NumericValue.h"
 
 #include <array>
 #include <bit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OrderedRowWriter.h"
+#include "writing/OrderedRowWriter.h"
 
-#include "WorkerThreads.h"
+#include "model/WorkerThreads.h"
 
 #include <algorithm>
 #include <array>

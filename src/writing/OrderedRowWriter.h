@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
-#include "OutputBuffer.h"
-#include "Ranking.h"
-#include "Statistics.h"
-#include "TableRow.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "model/TableRow.h"
+#include "writing/OutputBuffer.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OutputBuffer.h"
+#include "writing/OutputBuffer.h"
 
 #include <cstring>
 #include <utility>

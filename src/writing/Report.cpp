@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Report.h"
+#include "writing/Report.h"
 
-#include "NumberMask.h"
-#include "OrderedRowWriter.h"
 #include "OstrelVersion.h"
-#include "ReportTime.h"
-#include "Utf8Text.h"
+#include "text/Utf8Text.h"
+#include "writing/NumberMask.h"
+#include "writing/OrderedRowWriter.h"
+#include "writing/ReportTime.h"
 
 #include <sstream>
 #include <string_view>

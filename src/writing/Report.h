@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
-#include "OutputBuffer.h"
-#include "Ranking.h"
-#include "Statistics.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "writing/OutputBuffer.h"
 
 #include <ostream>
 #include <string>

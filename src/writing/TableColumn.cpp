@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableColumn.h"
+#include "writing/TableColumn.h"
 
-#include "NumberMask.h"
-#include "Statistics.h"
-#include "UserMessage.h"
+#include "messages/UserMessage.h"
+#include "model/Statistics.h"
+#include "writing/NumberMask.h"
 
 #include <algorithm>
 #include <array>

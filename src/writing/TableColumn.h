@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Criterion.h"
-#include "OutputBuffer.h"
-#include "Ranking.h"
-#include "TableRow.h"
+#include "model/Criterion.h"
+#include "model/Ranking.h"
+#include "model/TableRow.h"
+#include "writing/OutputBuffer.h"
 
 #include <optional>
 #include <span>

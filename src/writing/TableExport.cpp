@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableExport.h"
+#include "writing/TableExport.h"
 
-#include "OrderedRowWriter.h"
-#include "OutputBuffer.h"
-#include "TableColumn.h"
+#include "writing/OrderedRowWriter.h"
+#include "writing/OutputBuffer.h"
+#include "writing/TableColumn.h"
 
 #include <span>
 #include <string>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ModelSet.h"
-#include "Ranking.h"
-#include "Statistics.h"
-#include "TableColumn.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "writing/TableColumn.h"
 
 #include <ostream>
 

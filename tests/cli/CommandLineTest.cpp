@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

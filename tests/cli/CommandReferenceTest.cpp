@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandReference.h"
+#include "cli/CommandReference.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real ostrel-report binary and checks its output streams and exit status.
-#include "Messages.h"
 #include "ScratchFolder.h"
 #include "WorkedExampleReport.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <cmath>

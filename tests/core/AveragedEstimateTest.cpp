@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AveragedEstimate.h"
+#include "averaging/AveragedEstimate.h"
 
 #include "CaseName.h"
-#include "ModelTerms.h"
-#include "NormalQuantile.h"
 #include "UnitsInLastPlace.h"
-#include "VariableImportance.h"
+#include "averaging/ModelTerms.h"
+#include "averaging/NormalQuantile.h"
+#include "averaging/VariableImportance.h"
 
 #include <charconv>
 #include <cmath>

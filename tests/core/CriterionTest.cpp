@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Criterion.h"
+#include "model/Criterion.h"
 
 #include "CaseName.h"
 #include "ModelSetFixture.h"
-#include "Ranking.h"
-#include "Statistics.h"
 #include "UnitsInLastPlace.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DoubleDouble.h"
+#include "model/DoubleDouble.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MarkdownTable.h"
+#include "publication/MarkdownTable.h"
 
-#include "Criterion.h"
-#include "LatexTable.h"
 #include "ModelSetFixture.h"
-#include "Ranking.h"
-#include "Statistics.h"
-#include "TableExport.h"
-#include "Utf8Text.h"
+#include "model/Criterion.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "publication/LatexTable.h"
+#include "text/Utf8Text.h"
+#include "writing/TableExport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelFileReader.h"
+#include "reading/ModelFileReader.h"
 
 #include "FixedThreads.h"
-#include "Messages.h"
 #include "ScratchFolder.h"
-#include "Statistics.h"
+#include "messages/Messages.h"
+#include "model/Statistics.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelSetReader.h"
+#include "reading/ModelSetReader.h"
 
 #include "CaseName.h"
 #include "ShownMarks.h"
-#include "Statistics.h"
-#include "StreamLineSource.h"
+#include "model/Statistics.h"
+#include "reading/StreamLineSource.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

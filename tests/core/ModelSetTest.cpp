@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelSet.h"
+#include "model/ModelSet.h"
 
-#include "Criterion.h"
 #include "ModelSetFixture.h"
-#include "Statistics.h"
+#include "model/Criterion.h"
+#include "model/Statistics.h"
 
 #include <functional>
 #include <gtest/gtest.h>

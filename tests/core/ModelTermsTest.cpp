@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelTerms.h"
+#include "averaging/ModelTerms.h"
 
-#include "VariableImportance.h"
+#include "averaging/VariableImportance.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumberMask.h"
+#include "writing/NumberMask.h"
 
 #include "CaseName.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OrderedRowWriter.h"
+#include "writing/OrderedRowWriter.h"
 
 #include "CaseName.h"
 #include "FixedThreads.h"

@@ -3,14 +3,14 @@
 // reading of a large file in two halves, the weights over several blocks, the ranking sorted
 // and merged on two threads, and the rows of every format written by several workers.
 #include "FixedThreads.h"
-#include "ModelFileReader.h"
 #include "ModelSetFixture.h"
-#include "OrderedRowWriter.h"
-#include "Ranking.h"
-#include "Report.h"
 #include "ScratchFolder.h"
-#include "Statistics.h"
-#include "TableExport.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "reading/ModelFileReader.h"
+#include "writing/OrderedRowWriter.h"
+#include "writing/Report.h"
+#include "writing/TableExport.h"
 
 #include <bit>
 #include <cstdint>

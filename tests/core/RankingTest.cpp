@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Ranking.h"
+#include "model/Ranking.h"
 
 #include "ModelSetFixture.h"
-#include "RunningTotal.h"
-#include "Statistics.h"
+#include "model/RunningTotal.h"
+#include "model/Statistics.h"
 
 #include <algorithm>
 #include <cmath>

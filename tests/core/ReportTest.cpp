@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Report.h"
+#include "writing/Report.h"
 
 #include "CaseName.h"
 #include "ModelSetFixture.h"
 #include "OstrelVersion.h"
-#include "Ranking.h"
-#include "Statistics.h"
 #include "WorkedExampleReport.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReportTime.h"
+#include "writing/ReportTime.h"
 
 #include "CaseName.h"
 

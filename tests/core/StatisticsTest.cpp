@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Statistics.h"
+#include "model/Statistics.h"
 
 #include "CaseName.h"
 #include "ModelSetFixture.h"
-#include "NumberMask.h"
+#include "writing/NumberMask.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StreamLineSource.h"
+#include "reading/StreamLineSource.h"
 
 #include "CaseName.h"
-#include "FileRange.h"
 #include "ScratchFolder.h"
-#include "SharedFile.h"
+#include "reading/FileRange.h"
+#include "reading/SharedFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SummaryTableWriter.h"
+#include "averaging/SummaryTableWriter.h"
 
-#include "AveragedEstimate.h"
-#include "AveragingTables.h"
 #include "CaseName.h"
 #include "ModelSetFixture.h"
-#include "ModelTerms.h"
-#include "Statistics.h"
-#include "VariableImportance.h"
+#include "averaging/AveragedEstimate.h"
+#include "averaging/AveragingTables.h"
+#include "averaging/ModelTerms.h"
+#include "averaging/VariableImportance.h"
+#include "model/Statistics.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

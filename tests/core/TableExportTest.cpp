@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableExport.h"
+#include "writing/TableExport.h"
 
-#include "Criterion.h"
 #include "ModelSetFixture.h"
-#include "Ranking.h"
-#include "Statistics.h"
+#include "model/Criterion.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UserMessage.h"
+#include "messages/UserMessage.h"
 
 #include "CaseName.h"
-#include "Messages.h"
+#include "messages/Messages.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WeightChart.h"
+#include "chart/WeightChart.h"
 
 #include "ModelSetFixture.h"
-#include "NumberMask.h"
-#include "Ranking.h"
-#include "RunningTotal.h"
-#include "Statistics.h"
+#include "model/Ranking.h"
+#include "model/RunningTotal.h"
+#include "model/Statistics.h"
+#include "writing/NumberMask.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -3,16 +3,16 @@
 // ostrel-report tells it as it tells any lack of memory, never ending in std::terminate.
 #include "CaseName.h"
 #include "FixedThreads.h"
-#include "Messages.h"
-#include "ModelFileReader.h"
 #include "ModelSetFixture.h"
-#include "Ranking.h"
-#include "ReportCommand.h"
-#include "ReportTime.h"
 #include "ScratchFolder.h"
-#include "Statistics.h"
-#include "TableExport.h"
 #include "WorkerAllocationFailure.h"
+#include "cli/ReportCommand.h"
+#include "messages/Messages.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "reading/ModelFileReader.h"
+#include "writing/ReportTime.h"
+#include "writing/TableExport.h"
 
 #include <gtest/gtest.h>
 #include <new>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "LineSource.h"
+#include "reading/LineSource.h"
 
 #include <cstddef>
 #include <string>

@@ -3,9 +3,9 @@
 
 #include "FuzzCheck.h"
 #include "JsonChecker.h"
-#include "NumberMask.h"
-#include "Statistics.h"
-#include "TableColumn.h"
+#include "model/Statistics.h"
+#include "writing/NumberMask.h"
+#include "writing/TableColumn.h"
 
 #include <algorithm>
 #include <array>

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "CheckedLineSource.h"
-#include "ColumnLayout.h"
-#include "ModelSet.h"
-#include "Ranking.h"
-#include "ReadError.h"
-#include "Statistics.h"
-#include "TableRow.h"
+#include "model/ModelSet.h"
+#include "model/Ranking.h"
+#include "model/Statistics.h"
+#include "model/TableRow.h"
+#include "reading/ColumnLayout.h"
+#include "reading/ReadError.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AboutWnd.h"
+#include "ui/AboutWnd.h"
 
-#include "BackdropCanvas.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
 #include "OstrelVersion.h"
-#include "PictureLibrary.h"
-#include "helpWnd.h"
+#include "ui/BackdropCanvas.h"
+#include "ui/ControlWnd.h"
+#include "ui/PictureLibrary.h"
+#include "ui/helpWnd.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>

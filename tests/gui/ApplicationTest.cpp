@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AboutWnd.h"
-#include "ControlWnd.h"
-#include "FileTypes1.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
-#include "MenuBar1.h"
-#include "Ostrel.h"
 #include "OstrelVersion.h"
-#include "StartUp.h"
-#include "helpWnd.h"
+#include "app/FileTypes1.h"
+#include "app/MenuBar1.h"
+#include "app/Ostrel.h"
+#include "app/StartUp.h"
+#include "ui/AboutWnd.h"
+#include "ui/ControlWnd.h"
+#include "ui/helpWnd.h"
 
 #include <QAction>
 #include <QIcon>

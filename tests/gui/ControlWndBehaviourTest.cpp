@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ContentArea.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
-#include "helpWnd.h"
+#include "ui/ContentArea.h"
+#include "ui/ControlWnd.h"
+#include "ui/helpWnd.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>

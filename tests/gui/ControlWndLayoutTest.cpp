@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BackdropCanvas.h"
-#include "ContentArea.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
 #include "OstrelVersion.h"
-#include "RoundRectangle.h"
 #include "WorkedExampleReport.h"
+#include "ui/BackdropCanvas.h"
+#include "ui/ContentArea.h"
+#include "ui/ControlWnd.h"
+#include "ui/RoundRectangle.h"
 
 #include <QAccessible>
 #include <QFontDatabase>

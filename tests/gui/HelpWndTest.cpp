@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "helpWnd.h"
+#include "ui/helpWnd.h"
 
-#include "ContentArea.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
+#include "ui/ContentArea.h"
+#include "ui/ControlWnd.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>

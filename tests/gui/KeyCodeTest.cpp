@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "KeyCode.h"
+#include "ui/KeyCode.h"
 
 #include "GuiTestRegistry.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
-#include "Messages.h"
-#include "QtDesktop.h"
-#include "ReportCommand.h"
-#include "ReportTime.h"
 #include "WorkedExampleReport.h"
+#include "app/QtDesktop.h"
+#include "cli/ReportCommand.h"
+#include "messages/Messages.h"
+#include "ui/ControlWnd.h"
+#include "writing/ReportTime.h"
 
 #include <QClipboard>
 #include <QLineEdit>

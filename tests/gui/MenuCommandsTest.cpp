@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AboutWnd.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
-#include "MenuBar1.h"
-#include "helpWnd.h"
+#include "app/MenuBar1.h"
+#include "ui/AboutWnd.h"
+#include "ui/ControlWnd.h"
+#include "ui/helpWnd.h"
 
 #include <QTextEdit>
 

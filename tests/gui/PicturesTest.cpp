@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BackdropCanvas.h"
-#include "ContentArea.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
 #include "PictureFiles.h"
-#include "PictureLibrary.h"
+#include "ui/BackdropCanvas.h"
+#include "ui/ContentArea.h"
+#include "ui/ControlWnd.h"
+#include "ui/PictureLibrary.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ContentArea.h"
-#include "ControlWnd.h"
 #include "GuiTest.h"
 #include "GuiTestRegistry.h"
 #include "PictureFiles.h"
-#include "PictureLibrary.h"
+#include "ui/ContentArea.h"
+#include "ui/ControlWnd.h"
+#include "ui/PictureLibrary.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

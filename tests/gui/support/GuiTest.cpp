@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiTest.h"
 
-#include "AboutWnd.h"
-#include "ControlWnd.h"
-#include "MenuBar1.h"
-#include "PictureLibrary.h"
-#include "helpWnd.h"
+#include "app/MenuBar1.h"
+#include "ui/AboutWnd.h"
+#include "ui/ControlWnd.h"
+#include "ui/PictureLibrary.h"
+#include "ui/helpWnd.h"
 
 #include <QApplication>
 

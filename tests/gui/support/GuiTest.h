@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Ostrel.h"
 #include "ScriptedDesktop.h"
+#include "app/Ostrel.h"
 
 #include <QObject>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Desktop.h"
+#include "app/Desktop.h"
 
 #include <QStringList>
 #include <deque>

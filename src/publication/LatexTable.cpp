@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LatexTable.h"
+#include "publication/LatexTable.h"
 
-#include "AlignedTable.h"
-#include "EscapedText.h"
-#include "LatexText.h"
-#include "OutputBuffer.h"
+#include "publication/LatexText.h"
+#include "writing/AlignedTable.h"
+#include "writing/EscapedText.h"
+#include "writing/OutputBuffer.h"
 
 #include <algorithm>
 #include <array>

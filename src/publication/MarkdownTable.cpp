@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MarkdownTable.h"
+#include "publication/MarkdownTable.h"
 
-#include "AlignedTable.h"
-#include "EscapedText.h"
-#include "OutputBuffer.h"
+#include "writing/AlignedTable.h"
+#include "writing/EscapedText.h"
+#include "writing/OutputBuffer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LatexText.h"
+#include "publication/LatexText.h"
 
-#include "Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
