@@ -8,11 +8,8 @@ namespace ostrel {
 // A number carried as the unevaluated sum of two doubles, high + low, with the low part within
 // half a unit in the last place of the high one: about 106 bits, enough that a criterion's value
 // keeps the low digits of its penalty beside an AIC of any size. The sums and products of two
-// doubles are exact (Knuth's two-sum, Dekker's product); a quotient keeps its exact remainder.
-// The high part is the double nearest the whole.
-//
-// Only plain sums and products are used, never std::fma: MinGW-w64's fma, in the Windows build,
-// rounds twice, so the error it gives of a product is wrong for about 8 in 100 products.
+// doubles are exact (Knuth's two-sum, a product with its exact error); a quotient keeps its
+// exact remainder. The high part is the double nearest the whole.
 class DoubleDouble {
 public:
     constexpr DoubleDouble() = default;
@@ -25,15 +22,10 @@ public:
         return {s, (a - (s - bPart)) + (b - bPart)};
     }
 
-    // a * b, exactly (barring overflow and underflow): the products of the factors' halves are
-    // exact, and so is what they leave beside the rounded product.
+    // a * b, exactly (barring overflow and underflow).
     static DoubleDouble product(double a, double b) {
         const double p = a * b;
-        const Halves x = halves(a);
-        const Halves y = halves(b);
-        const double error =
-            ((x.high * y.high - p) + x.high * y.low + x.low * y.high) + x.low * y.low;
-        return {p, error};
+        return {p, productError(a, b, p)};
     }
 
     DoubleDouble operator+(DoubleDouble other) const {
@@ -45,8 +37,8 @@ public:
     // and the low part add.
     DoubleDouble dividedBy(double divisor) const {
         const double quotient = high_ / divisor;
-        const DoubleDouble taken = product(quotient, divisor);
-        const double remainder = ((high_ - taken.high_) - taken.low_) + low_;
+        const double taken = quotient * divisor;
+        const double remainder = ((high_ - taken) - productError(quotient, divisor, taken)) + low_;
         return sum(quotient, remainder / divisor);
     }
 
@@ -62,9 +54,23 @@ public:
 private:
     constexpr DoubleDouble(double high, double low) : high_(high), low_(low) {}
 
-    // A double as the sum of two of at most 26 significant bits each, whose products are exact
-    // (Veltkamp's split). A factor too large for the splitter's product is split at a smaller
-    // scale: powers of two scale exactly.
+    // a * b - p for p the rounded product, exactly. A fused multiply-add gives it in one step,
+    // but MinGW-w64's fma, in the Windows build, rounds twice and is wrong for about 8 in 100
+    // products; there the factors are split into halves whose products are exact (Dekker).
+    static double productError(double a, double b, double p) {
+#if defined(__MINGW32__)
+        const Halves x = halves(a);
+        const Halves y = halves(b);
+        return ((x.high * y.high - p) + x.high * y.low + x.low * y.high) + x.low * y.low;
+#else
+        return std::fma(a, b, -p);
+#endif
+    }
+
+#if defined(__MINGW32__)
+    // A double as the sum of two of at most 26 significant bits each (Veltkamp's split). A
+    // factor too large for the splitter's product is split at a smaller scale: powers of two
+    // scale exactly.
     struct Halves {
         double high;
         double low;
@@ -83,6 +89,7 @@ private:
         const double high = spread - (spread - value);
         return {high, value - high};
     }
+#endif
 
     double high_ = 0.0;
     double low_ = 0.0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -18,6 +19,34 @@ std::size_t skipDigits(std::string_view text, std::size_t pos) {
     while (pos < text.size() && isDigit(text[pos]))
         ++pos;
     return pos;
+}
+
+// The digits of a mantissa as one whole number, as they are passed; right only while there are
+// at most kMostDigits of them.
+struct Digits {
+    static constexpr std::size_t kMostDigits = 15;
+    std::uint64_t whole = 0;
+    std::size_t count = 0;
+};
+
+std::size_t takeDigits(std::string_view text, std::size_t pos, Digits& digits) {
+    for (; pos < text.size() && isDigit(text[pos]); ++pos) {
+        digits.whole = digits.whole * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+        ++digits.count;
+    }
+    return pos;
+}
+
+// A mantissa of at most 15 digits and no exponent is a whole number below 2^53, exact in a
+// double, over a power of ten no larger than 10^15, exact too: the one division, rounded as
+// every division is, gives the nearest double, as the general converter would, in a fraction of
+// its time (Clinger's fast path). Most AIC values are written so.
+std::optional<double> shortDecimal(const Digits& digits, std::size_t fractionDigits) {
+    constexpr double kPowersOfTen[Digits::kMostDigits + 1] = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits.count > Digits::kMostDigits)
+        return std::nullopt;
+    return static_cast<double>(digits.whole) / kPowersOfTen[fractionDigits];
 }
 
 // The decimal exponent of the leading significant digit, used only to tell an overflow from an
@@ -59,11 +88,14 @@ NumberScan scanPrefix(std::string_view text, std::size_t& end) {
         ++pos;
     }
     const std::size_t start = pos;
-    end = skipDigits(text, pos);
+    Digits digits;
+    end = takeDigits(text, pos, digits);
     bool hasDigits = end > start;
+    std::size_t fractionDigits = 0;
     if (end < text.size() && text[end] == '.') {
-        const std::size_t fractionEnd = skipDigits(text, end + 1);
-        hasDigits = hasDigits || fractionEnd > end + 1;
+        const std::size_t fractionEnd = takeDigits(text, end + 1, digits);
+        fractionDigits = fractionEnd - (end + 1);
+        hasDigits = hasDigits || fractionDigits > 0;
         end = fractionEnd;
     }
     if (!hasDigits)
@@ -78,6 +110,10 @@ NumberScan scanPrefix(std::string_view text, std::size_t& end) {
             end = expEnd;
     }
 
+    if (end == mantissaEnd) {
+        if (const std::optional<double> value = shortDecimal(digits, fractionDigits))
+            return {NumberScan::Kind::Number, negative ? -*value : *value};
+    }
     const std::string_view number = text.substr(start, end - start);
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Utf8Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -186,6 +187,10 @@ std::string Utf8Text::quotable(std::string_view bytes, std::size_t count) {
 }
 
 std::string Utf8Text::withoutControls(std::string_view bytes) {
+    // Most names are printable ASCII, which shows as it is: no character to decode.
+    const auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+    if (std::all_of(bytes.begin(), bytes.end(), printable))
+        return std::string(bytes);
     return shownAs(bytes, std::string_view::npos, isUnsafeInName);
 }
 
