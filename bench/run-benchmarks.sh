@@ -51,8 +51,13 @@ print("| benchmark | models | wall µs | CPU µs |")
 print("| --- | ---: | ---: | ---: |")
 for run in json.load(open(sys.argv[1]))["benchmarks"]:
     if run.get("aggregate_name") == "median":
-        name, models = run["run_name"].rsplit("/", 1)
-        print(f"| {name} | {models} | {run['real_time']:.1f} | {run['cpu_time']:.1f} |")
+        # "name/models", "name/models/real_time", or a name alone for a fixed input.
+        name = run["run_name"].removesuffix("/real_time")
+        name, models = name.rsplit("/", 1) if "/" in name else (name, "")
+        # Each benchmark reports in its own unit; the table is in microseconds.
+        per_us = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run.get("time_unit", "ns")]
+        wall, cpu = run["real_time"] * per_us, run["cpu_time"] * per_us
+        print(f"| {name} | {models} | {wall:.1f} | {cpu:.1f} |")
 PYTHON
 
 # Microseconds in bash's own clock, read without a subshell: %e of GNU time has 10 ms steps.
