@@ -3,6 +3,7 @@
 
 #include "cli/CommandOption.h"
 #include "cli/CommandReference.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <string_view>
@@ -44,6 +45,8 @@ std::string disagreement(const CommandLine& line) {
         return "--label names values ranked as they are, so it cannot go with " + name;
     if (line.kColumn && kind == Criterion::Kind::Aic)
         return "--k-column is used only by --criterion aicc, bic, qaic and qaicc";
+    if (line.decimalComma.value_or(false) && line.separator == FieldLayout::Separator::Comma)
+        return messages::kDecimalCommaAmongCommas.text();
     if (line.format != CommandLine::Format::Svg) {
         const std::pair<bool, std::string_view> chartOptions[] = {
             {line.title.has_value(), "--title"},
@@ -150,6 +153,8 @@ ColumnLayout CommandLine::columns() const {
     layout.nameColumn = nameColumn;
     layout.aicColumn = aicColumn;
     layout.kColumn = kColumn;
+    layout.separator = separator;
+    layout.decimalComma = decimalComma;
     if (label)
         layout.criterion = Criterion::labelled(*label);
     else if (criterion != Criterion::Kind::Aic)

@@ -134,6 +134,16 @@ bool addAverage(CommandLine& line, const std::string& value, std::string& error)
     return true;
 }
 
+std::optional<FieldLayout::Separator> parseSeparator(const std::string& text) {
+    if (text == "tab")
+        return FieldLayout::Separator::Tab;
+    if (text == "comma")
+        return FieldLayout::Separator::Comma;
+    if (text == "semicolon")
+        return FieldLayout::Separator::Semicolon;
+    return std::nullopt;
+}
+
 struct FormatName {
     std::string_view name;
     CommandLine::Format format;
@@ -293,6 +303,33 @@ constexpr CommandOption kOptions[] = {
      "quotes.",
      [](CommandLine& line, const std::string&, std::string&) {
          line.header = true;
+         return true;
+     }},
+    {"", "--delimiter", "D",
+     "the fields' separator: tab, comma or semicolon; by default\n"
+     "a tab or a comma, and with --header the header's own",
+     "Files written by R's write.csv2 and by spreadsheets set to a decimal comma separate their "
+     "fields by semicolons; a line that seems to do so is refused unless this says so.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.separator = parseSeparator(value);
+         if (!line.separator)
+             error = "unknown delimiter \"" + value + "\" (use tab, comma or semicolon)";
+         return line.separator.has_value();
+     }},
+    {"", "--decimal-comma", "",
+     "numbers are written with a decimal comma (204,5); the\n"
+     "default with semicolons, as R's read.csv2 reads them",
+     "Without --delimiter or --header, the fields are then separated by tabs.",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.decimalComma = true;
+         return true;
+     }},
+    {"", "--decimal-point", "",
+     "numbers are written with a decimal point (204.5), even\n"
+     "with semicolons",
+     "",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.decimalComma = false;
          return true;
      }},
     {"", "--name-column", "C",

@@ -115,6 +115,8 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     ModelFileReader::Result models = readModels(line, in, cells);
     if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
         err << kProgram << ": " << failure->message << "\n";
+        if (failure->refusal == ReadError::Kind::SemicolonFields)
+            err << kProgram << ": " << messages::kReadWithSemicolons.text() << "\n";
         if (failure->usageError) {
             err << "Try '" << kProgram << " --help' for more information.\n";
             return kUsageError;

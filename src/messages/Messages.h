@@ -58,6 +58,20 @@ inline constexpr UserMessage kNoCell{
 inline constexpr UserMessage kNotANumber{
     "Line {line} holds \"{field}\" in the column {column}: write a number, or leave the cell "
     "empty (or NA) where the model lacks it."};
+// Fields parted by semicolons where a tab or a comma parts them, {field} the line as quoted;
+// numbers with a decimal comma. ostrel-report follows the first with the option that reads
+// such a file.
+inline constexpr UserMessage kSemicolonFields{
+    "Line {line} seems to have its fields separated by semicolons (\"{field}\"). Check the "
+    "data."};
+inline constexpr UserMessage kReadWithSemicolons{
+    "To read fields separated by semicolons, use --delimiter semicolon."};
+inline constexpr UserMessage kPointWithDecimalComma{
+    "Line {line} holds \"{field}\": with a decimal comma, write decimal numbers with a comma and "
+    "no thousands separator."};
+inline constexpr UserMessage kDecimalCommaAmongCommas{
+    "a decimal comma cannot be read in fields separated by commas; choose --delimiter "
+    "semicolon or tab"};
 
 // A model-set file refused as a whole: {file} is its name, {reason} the system's words.
 inline constexpr UserMessage kTooFewModels{

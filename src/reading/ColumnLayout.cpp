@@ -51,6 +51,16 @@ std::optional<ReadError> placeCells(const ColumnLayout& columns, FieldLayout& fi
     return std::nullopt;
 }
 
+// The separator a header line uses: a tab wherever there is one, else the more frequent of
+// semicolons and commas.
+FieldLayout::Separator separatorOf(std::string_view line) {
+    if (line.find('\t') != std::string_view::npos)
+        return FieldLayout::Separator::Tab;
+    const auto semicolons = std::count(line.begin(), line.end(), ';');
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    return semicolons > commas ? FieldLayout::Separator::Semicolon : FieldLayout::Separator::Comma;
+}
+
 } // namespace
 
 std::string ColumnChoice::shown() const {
@@ -61,8 +71,19 @@ std::string ColumnChoice::shown() const {
     return quoted;
 }
 
+void ColumnLayout::setNumberForm(FieldLayout& fields) const {
+    fields.decimalComma =
+        decimalComma.value_or(fields.separator == FieldLayout::Separator::Semicolon);
+}
+
 FieldLayout ColumnLayout::withoutHeader() const {
     FieldLayout fields;
+    // A decimal comma leaves the comma no separator's job: the fields are parted by tabs.
+    if (separator)
+        fields.separator = *separator;
+    else if (decimalComma.value_or(false))
+        fields.separator = FieldLayout::Separator::Tab;
+    setNumberForm(fields);
     fields.name = nameColumn ? nameColumn->number - 1 : 0;
     fields.aic = aicColumn ? aicColumn->number - 1 : 1;
     if (readsK())
@@ -77,8 +98,11 @@ FieldLayout ColumnLayout::withoutHeader() const {
 std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view line) const {
     FieldLayout fields;
     fields.quoted = true;
-    fields.separator = line.find('\t') != std::string_view::npos ? FieldLayout::Separator::Tab
-                                                                 : FieldLayout::Separator::Comma;
+    fields.separator = separator.value_or(separatorOf(line));
+    setNumberForm(fields);
+    // "204,5" cut at its comma would be read as 204 and 5.
+    if (fields.decimalComma && fields.separator == FieldLayout::Separator::Comma)
+        return ReadError{ReadError::Kind::DecimalCommaAmongCommas, 1};
     std::vector<std::string> names;
     std::string room;
     for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {

@@ -38,6 +38,12 @@ struct ColumnLayout {
     // Columns read into a ModelCells beside the name and the value: numbers, and one of text.
     std::vector<ColumnChoice> numberColumns;
     std::optional<ColumnChoice> textColumn;
+    // The separator chosen; without one, a header line's own separator (a tab, else the more
+    // frequent of semicolons and commas), and without a header the window's tab or comma.
+    std::optional<FieldLayout::Separator> separator;
+    // Whether numbers are written with a decimal comma; without a choice, they are when fields
+    // are parted by semicolons, as R's read.csv2 pairs them.
+    std::optional<bool> decimalComma;
 
     bool readsK() const { return criterion.isComputed(); }
     bool readsCells() const { return !numberColumns.empty() || textColumn; }
@@ -45,8 +51,12 @@ struct ColumnLayout {
     // The fields of a file without a header.
     FieldLayout withoutHeader() const;
     // The fields of a file with the header line `line`; a column named that the header lacks,
-    // or a number beyond its columns, is refused as a usage error.
+    // a number beyond its columns, or a decimal comma in fields parted by commas, is refused as
+    // a usage error.
     std::variant<FieldLayout, ReadError> fromHeader(std::string_view line) const;
+
+private:
+    void setNumberForm(FieldLayout& fields) const;
 };
 
 } // namespace ostrel

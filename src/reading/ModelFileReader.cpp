@@ -32,8 +32,11 @@ Failure inFile(const std::string& name, const std::string& message, bool usageEr
 }
 
 std::optional<Failure> failure(const std::string& name, const std::optional<ReadError>& readError) {
-    if (readError)
-        return inFile(name, readError->message(), readError->isUsageError());
+    if (readError) {
+        Failure refused = inFile(name, readError->message(), readError->isUsageError());
+        refused.refusal = readError->kind;
+        return refused;
+    }
     return std::nullopt;
 }
 

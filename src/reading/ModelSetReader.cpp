@@ -30,6 +30,18 @@ std::optional<ReadError> errorFor(LineSource::Status status, std::size_t lineNum
     return ReadError{ReadError::Kind::ReadFailed, lineNumber};
 }
 
+// A number written with a decimal comma, written with a point (into `room` when it holds a
+// comma); nothing when it holds a point, which would be a thousands separator or a slip.
+std::optional<std::string_view> writtenWithPoint(std::string_view field, std::string& room) {
+    if (field.find('.') != std::string_view::npos)
+        return std::nullopt;
+    if (field.find(',') == std::string_view::npos)
+        return field;
+    room.assign(field);
+    std::replace(room.begin(), room.end(), ',', '.');
+    return room;
+}
+
 // K written as at most 15 digits and nothing else, as it mostly is: a whole number the
 // double holds exactly, read without the general scan.
 std::optional<double> digitsOnly(std::string_view field) {
@@ -61,11 +73,19 @@ std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, d
     return std::nullopt;
 }
 
-// K from its field, when it is one `criterion` accepts, or why it is refused.
+// K from its field, when it is one `criterion` accepts, or why it is refused. With a decimal
+// comma, "3,0" is K = 3 and `room` holds it written with a point.
 std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineNumber,
-                                       const Criterion& criterion, double& k) {
-    if (auto error = readK(field, lineNumber, k))
+                                       const Criterion& criterion, bool decimalComma,
+                                       std::string& room, double& k) {
+    const std::optional<std::string_view> number =
+        decimalComma ? writtenWithPoint(field, room) : std::optional(field);
+    if (!number)
+        return ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
+    if (auto error = readK(*number, lineNumber, k)) {
+        error->field = std::string(field);
         return error;
+    }
     if (criterion.acceptsParameters(k))
         return std::nullopt;
     return ReadError{ReadError::Kind::TooManyParameters, lineNumber, std::nullopt,
@@ -73,11 +93,21 @@ std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineN
                                         criterion.observationsBeyondK()}};
 }
 
-// The AIC value of a field already cut from its line, or why it is refused.
-std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, double& aic) {
-    if (field.find(',') != std::string_view::npos)
+// The AIC value of a field already cut from its line, or why it is refused. With a decimal
+// comma, `room` holds the field written with a point.
+std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, bool decimalComma,
+                                 std::string& room, double& aic) {
+    std::string_view number = field;
+    if (decimalComma) {
+        const std::optional<std::string_view> pointed = writtenWithPoint(field, room);
+        if (!pointed)
+            return ReadError{ReadError::Kind::PointWithDecimalComma, lineNumber,
+                             std::string(field)};
+        number = *pointed;
+    } else if (field.find(',') != std::string_view::npos) {
         return ReadError{ReadError::Kind::CommaInAic, lineNumber, std::string(field)};
-    const NumberScan scan = scanWholeNumber(field);
+    }
+    const NumberScan scan = scanWholeNumber(number);
     if (scan.kind == NumberScan::Kind::NoNumber)
         return ReadError{ReadError::Kind::NoAicValue, lineNumber, std::string(field)};
     if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
@@ -88,9 +118,11 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
 }
 
 // A cell of a number column: NaN where the model lacks the figure (an empty cell, "NA" or
-// "NaN", as R and pandas write it); infinities are read, for the caller to judge.
+// "NaN", as R and pandas write it); infinities are read, for the caller to judge. With a decimal
+// comma, `room` holds the cell written with a point.
 std::optional<ReadError> readCell(std::string_view field, std::size_t lineNumber,
-                                  const FieldLayout::Cell& column, double& value) {
+                                  const FieldLayout::Cell& column, bool decimalComma,
+                                  std::string& room, double& value) {
     const std::size_t first = field.find_first_not_of(" \r");
     const std::string_view trimmed =
         first == std::string_view::npos
@@ -100,7 +132,9 @@ std::optional<ReadError> readCell(std::string_view field, std::size_t lineNumber
         value = std::numeric_limits<double>::quiet_NaN();
         return std::nullopt;
     }
-    const NumberScan scan = scanWholeNumber(trimmed);
+    const std::optional<std::string_view> number =
+        decimalComma ? writtenWithPoint(trimmed, room) : std::optional(trimmed);
+    const NumberScan scan = number ? scanWholeNumber(*number) : NumberScan{};
     if (scan.kind != NumberScan::Kind::NoNumber) {
         value = scan.value + 0.0;
         return std::nullopt;
@@ -121,7 +155,8 @@ std::optional<ReadError> readCells(std::size_t index, std::string_view field,
                                    ModelSetReader::ParsedLine& entry) {
     for (std::size_t c = 0; c < fields.numbers.size(); ++c)
         if (fields.numbers[c].field == index)
-            if (auto error = readCell(field, lineNumber, fields.numbers[c], entry.numbers[c]))
+            if (auto error = readCell(field, lineNumber, fields.numbers[c], fields.decimalComma,
+                                      entry.pointedNumber, entry.numbers[c]))
                 return error;
     if (fields.text && fields.text->field == index)
         entry.text.assign(field);
@@ -148,6 +183,28 @@ std::optional<ReadError> missingCell(std::size_t count, std::size_t lineNumber,
 
 // Parses a line into `parsed`, whose room is used again from line to line, and adds its model,
 // and its cells to `cells` when the layout reads any.
+// Whether a line whose fields a tab or a comma parts seems to part them by semicolons instead:
+// it holds no tab, and its name field holds a semicolon with a number after it, as "A1;204,5"
+// does. Read as it comes, that line would be model "A1;204" with AIC 5.
+bool partedBySemicolons(std::string_view line, std::string_view name, const FieldLayout& fields) {
+    if (fields.separator == FieldLayout::Separator::Semicolon)
+        return false;
+    const auto digit = [&](std::size_t i) {
+        return i < name.size() && name[i] >= '0' && name[i] <= '9';
+    };
+    for (std::size_t i = name.find(';'); i != std::string_view::npos; i = name.find(';', i + 1)) {
+        std::size_t j = i + 1;
+        if (j < name.size() && (name[j] == '-' || name[j] == '+'))
+            ++j;
+        if (j < name.size() && name[j] == '.')
+            ++j;
+        if (digit(j))
+            return line.find('\t') == std::string_view::npos;
+    }
+    return false;
+}
+
+// Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set,
                                  const FieldLayout& fields, const Criterion& criterion,
@@ -225,16 +282,20 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
         if (fields.readsCells() && !cellError)
             cellError = readCells(count, field, lineNumber, fields, entry);
     }
+    if (partedBySemicolons(text, nameField, fields))
+        return ReadError{ReadError::Kind::SemicolonFields, lineNumber, std::string(text)};
     if (!hasAic || (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
         return ReadError{ReadError::Kind::NoAicValue, lineNumber};
     // After a comma the field holds no comma: only a decimal comma or a thousands separator
     // after a tab is refused as such.
-    if (auto error = readAic(aicField, lineNumber, entry.aic))
+    if (auto error =
+            readAic(aicField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.aic))
         return error;
     if (fields.k) {
         if (!hasK)
             return ReadError{ReadError::Kind::NoKValue, lineNumber};
-        if (auto error = readAcceptedK(kField, lineNumber, criterion, entry.k))
+        if (auto error = readAcceptedK(kField, lineNumber, criterion, fields.decimalComma,
+                                       entry.pointedNumber, entry.k))
             return error;
     }
     if (cellError)

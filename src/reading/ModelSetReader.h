@@ -77,6 +77,7 @@ public:
         // The cells of the layout's number columns, in its order, and of its text column.
         std::vector<double> numbers;
         std::string text;
+        std::string pointedNumber; // a number read with a decimal comma, written with a point
     };
 
     // Parses one line (already without its line end) numbered `lineNumber`, its fields parted

@@ -73,6 +73,12 @@ std::string ReadError::message() const {
         return messages::kNoCell.text({where, {"column", column}});
     case Kind::NotANumber:
         return messages::kNotANumber.text({where, quoted, {"column", column}});
+    case Kind::SemicolonFields:
+        return messages::kSemicolonFields.text({where, quoted});
+    case Kind::PointWithDecimalComma:
+        return messages::kPointWithDecimalComma.text({where, quoted});
+    case Kind::DecimalCommaAmongCommas:
+        return messages::kDecimalCommaAmongCommas.text();
     }
     return {};
 }

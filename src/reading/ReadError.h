@@ -25,6 +25,9 @@ struct ReadError {
         NoSuchColumn,      // a column the header lacks: a usage error
         NoCell,            // the line ends before a column of a ModelCells
         NotANumber,        // a cell of a number column holds neither a number nor "NA"
+        SemicolonFields,   // the name field holds a semicolon and a number: fields parted by ';'
+        PointWithDecimalComma,   // a decimal point in a number read with a decimal comma
+        DecimalCommaAmongCommas, // a decimal comma in fields parted by commas: a usage error
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -40,7 +43,7 @@ struct ReadError {
     Kind kind;
     std::size_t line = 0;
     // The field refused as the line holds it (the AIC or K field), when the line has one; for
-    // NoSuchColumn, the column as shown.
+    // NoSuchColumn, the column as shown; for SemicolonFields, the line.
     std::optional<std::string> field{};
     std::optional<Penalty> penalty{};
     std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
@@ -54,7 +57,9 @@ struct ReadError {
     // A sentence for the user, naming the line where there is one and quoting the field.
     std::string message() const;
     // Whether the fault lies in the command's options rather than in the data.
-    bool isUsageError() const { return kind == Kind::NoSuchColumn; }
+    bool isUsageError() const {
+        return kind == Kind::NoSuchColumn || kind == Kind::DecimalCommaAmongCommas;
+    }
 
     bool operator==(const ReadError&) const = default;
 };

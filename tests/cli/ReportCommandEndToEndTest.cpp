@@ -295,9 +295,11 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
                                  "Phi(sex)p(.)\t212.1\t3\t212.76666666666665\n"
                                  "a, b\t215.9\t2\t216.22432432432433\n"
                                  "say \"hi\"\t211\t4\t212.14285714285714\n";
-    std::string outputs[2];
+    std::string outputs[3];
     int i = 0;
-    for (const char* fixture : {"r-write-csv.csv", "pandas-to-csv.tsv"}) {
+    // write.csv2 separates fields by semicolons and writes a decimal comma: found from the
+    // header, they give the same figures to the last digit.
+    for (const char* fixture : {"r-write-csv.csv", "pandas-to-csv.tsv", "r-write-csv2.csv"}) {
         const CommandResult result =
             run("--header --criterion aicc --sample-size 40 -f tsv '" +
                 std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "'");
@@ -309,6 +311,7 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
         EXPECT_EQ(cut.out, expected) << fixture;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0], outputs[2]);
 
     // Columns by name, and a name the header lacks: a usage error listing the header's names.
     const std::string r = std::string("'") + OSTREL_CLI_FIXTURES_DIR + "/r-write-csv.csv'";
@@ -629,6 +632,64 @@ TEST_F(ReportCommandEndToEnd, ControlCharactersNeverReachTheTerminal) {
     EXPECT_NE(message.err.find("r" + fffd + "[2J.txt: The file holds fewer than 2 models"),
               std::string::npos)
         << message.err;
+}
+
+// Semicolons and decimal commas: each file and options give these names and AIC values, or
+// are refused with this message and status.
+TEST_F(ReportCommandEndToEnd, SemicolonsAndDecimalCommas) {
+    const std::string semicolonLine =
+        "m.txt: Line 1 seems to have its fields separated by semicolons (\"A1;204,5\"). Check "
+        "the data.\nostrel-report: To read fields separated by semicolons, use --delimiter "
+        "semicolon.\n";
+    const std::string read = "model\taic\nA1\t204.5\nA2\t202.1\n";
+    const struct {
+        std::string bytes;
+        std::string arguments;
+        int status;
+        std::string out; // the first two columns of the table
+        std::string err;
+    } cases[] = {
+        {"A1;204,5\nA2;202,1\n", "", 1, "", "ostrel-report: " + semicolonLine},
+        {"A1;204,5\nA2;202,1\n", "--decimal-comma", 1, "", "ostrel-report: " + semicolonLine},
+        {"A1;204,5\nA2;202,1\n", "--delimiter semicolon", 0, read, ""},
+        {"A1;204,5\nA2;202,1\n", "--delimiter=semicolon --decimal-comma", 0, read, ""},
+        {"A1;204.5\nA2;202.1\n", "--delimiter semicolon --decimal-point", 0, read, ""},
+        {"A1;204,5\nA2;202,1\n", "--delimiter semicolon --decimal-point", 1, "",
+         "ostrel-report: m.txt: Line 1 holds \"204,5\": write decimal numbers with a point and "
+         "no thousands separator (204.5).\n"},
+        {"A1\t204,5\nA2\t202,1\n", "--decimal-comma", 0, read, ""},
+        {"A1\t204,5\nA2\t202,1\n", "--delimiter tab --decimal-comma", 0, read, ""},
+        {"model;AIC\nA1;204,5\nA2;202,1\n", "--header", 0, read, ""},
+        {"model;AIC\nA1;204.5\nA2;202.1\n", "--header --decimal-point", 0, read, ""},
+        {"model;AIC\nA1;204.5\nA2;202.1\n", "--header", 1, "",
+         "ostrel-report: m.txt: Line 2 holds \"204.5\": with a decimal comma, write decimal "
+         "numbers with a comma and no thousands separator.\n"},
+        {"model,AIC\nA1,204,5\nA2,202,1\n", "--header --decimal-comma", 2, "",
+         "ostrel-report: m.txt: a decimal comma cannot be read in fields separated by commas; "
+         "choose --delimiter semicolon or tab\nTry 'ostrel-report --help' for more "
+         "information.\n"},
+        {"A1,204,5\nA2,202,1\n", "--delimiter comma --decimal-comma", 2, "",
+         "ostrel-report: a decimal comma cannot be read in fields separated by commas; choose "
+         "--delimiter semicolon or tab\nTry 'ostrel-report --help' for more information.\n"},
+        {"A1\t1\nA2\t2\n", "--delimiter space", 2, "",
+         "ostrel-report: unknown delimiter \"space\" (use tab, comma or semicolon)\nTry "
+         "'ostrel-report --help' for more information.\n"},
+    };
+    // The names and values of a TSV table: each line up to its second tab.
+    const auto firstTwoColumns = [](const std::string& table) {
+        std::string columns;
+        std::istringstream lines(table);
+        for (std::string line; std::getline(lines, line);)
+            columns += line.substr(0, line.find('\t', line.find('\t') + 1)) + "\n";
+        return columns;
+    };
+    for (const auto& c : cases) {
+        const fs::path file = write("m.txt", c.bytes);
+        const CommandResult result = run("-f tsv " + c.arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
+    }
 }
 
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
