@@ -115,8 +115,10 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     ModelFileReader::Result models = readModels(line, in, cells);
     if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
         err << kProgram << ": " << failure->message << "\n";
-        if (failure->refusal == ReadError::Kind::SemicolonFields)
+        if (failure->refusal && failure->refusal->kind == ReadError::Kind::SemicolonFields)
             err << kProgram << ": " << messages::kReadWithSemicolons.text() << "\n";
+        if (failure->refusal && failure->refusal->namesColumns)
+            err << kProgram << ": " << messages::kUseHeader.text() << "\n";
         if (failure->usageError) {
             err << "Try '" << kProgram << " --help' for more information.\n";
             return kUsageError;

@@ -66,6 +66,8 @@ inline constexpr UserMessage kSemicolonFields{
     "data."};
 inline constexpr UserMessage kReadWithSemicolons{
     "To read fields separated by semicolons, use --delimiter semicolon."};
+// ostrel-report's words after a refused line 1 that reads as column names.
+inline constexpr UserMessage kUseHeader{"If line 1 names the columns, use --header."};
 inline constexpr UserMessage kPointWithDecimalComma{
     "Line {line} holds \"{field}\": with a decimal comma, write decimal numbers with a comma and "
     "no thousands separator."};

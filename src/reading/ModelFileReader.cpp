@@ -34,7 +34,7 @@ Failure inFile(const std::string& name, const std::string& message, bool usageEr
 std::optional<Failure> failure(const std::string& name, const std::optional<ReadError>& readError) {
     if (readError) {
         Failure refused = inFile(name, readError->message(), readError->isUsageError());
-        refused.refusal = readError->kind;
+        refused.refusal = readError;
         return refused;
     }
     return std::nullopt;
@@ -121,8 +121,8 @@ struct HalfRead {
             FileRange range(file, begin, end);
             std::istream stream(&range);
             StreamLineSource source(stream, StreamLineSource::kDefaultMaxLineBytes, begin == 0);
-            part =
-                ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion);
+            part = ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion,
+                                            nullptr, begin == 0);
             endedShort = range.endedShort();
         } catch (...) {
             failure = std::current_exception();

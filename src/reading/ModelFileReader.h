@@ -51,7 +51,7 @@ public:
         std::string message;
         bool usageError = false;
         // What refused a line or the header, when that is what refused the input.
-        std::optional<ReadError::Kind> refusal{};
+        std::optional<ReadError> refusal{};
     };
 
     // The models read, or why there are none.

@@ -229,6 +229,36 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
     return std::nullopt;
 }
 
+// Whether the refused line 1, `line`, reads as column names: none of its fields reads as a
+// number, and the line after it, taken from `source`, would be read.
+bool namesColumns(std::string_view line, LineSource& source, const FieldLayout& fields,
+                  const Criterion& criterion) {
+    std::string room;
+    for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {
+        std::string_view field;
+        if (!cursor.next(field, [&]() -> std::string& { return room; }) ||
+            scanWholeNumber(field).kind != NumberScan::Kind::NoNumber)
+            return false;
+    }
+    std::string next;
+    ModelSetReader::ParsedLine parsed;
+    return source.nextLine(next) == LineSource::Status::Line &&
+           !ModelSetReader::parseLine(next, 2, fields, criterion, parsed);
+}
+
+// Adds the line as addLine does; a refused line 1 of a file without a header is marked when it
+// reads as column names.
+std::optional<ReadError> addLineOrNames(std::string_view line, std::size_t lineNumber,
+                                        ModelSetReader::ParsedLine& parsed, ModelSet& set,
+                                        const FieldLayout& fields, const Criterion& criterion,
+                                        ModelCells* cells, LineSource& source, bool fileStart) {
+    std::optional<ReadError> error =
+        addLine(line, lineNumber, parsed, set, fields, criterion, cells);
+    if (error && fileStart && lineNumber == 1)
+        error->namesColumns = namesColumns(line, source, fields, criterion);
+    return error;
+}
+
 } // namespace
 
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
@@ -346,7 +376,8 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
     for (std::size_t i = headerLines; i < headerLines + count; ++i) {
         if (auto error = errorFor(source.nextLine(line), i + 1))
             return error;
-        if (auto error = addLine(line, i + 1, parsed, set, fields, columns.criterion, cells))
+        if (auto error = addLineOrNames(line, i + 1, parsed, set, fields, columns.criterion, cells,
+                                        source, !columns.header))
             return error;
     }
     return std::nullopt;
@@ -354,7 +385,7 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
 
 ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
                                               const FieldLayout& fields, const Criterion& criterion,
-                                              ModelCells* cells) {
+                                              ModelCells* cells, bool fileStart) {
     Part part;
     std::string line;
     ParsedLine parsed;
@@ -380,7 +411,8 @@ ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
             part.error = ReadError{ReadError::Kind::NoAicValue, part.firstPendingEmpty};
             return part;
         }
-        if ((part.error = addLine(line, lineNumber, parsed, set, fields, criterion, cells)))
+        if ((part.error = addLineOrNames(line, lineNumber, parsed, set, fields, criterion, cells,
+                                         source, fileStart)))
             return part;
     }
 }
@@ -412,7 +444,8 @@ std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, Model
     const auto layout = readLayout(source, columns, true, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
-    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells);
+    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells,
+                         !columns.header);
     if (part.error)
         part.error->line += headerLines;
     return joinParts(part, Part{}, set.count());

@@ -51,9 +51,11 @@ public:
 
     // Reads every line as readAllModels does, appending the models to `set`, but leaves the
     // empty lines at the end and the count of models for joinParts to judge. The lines hold
-    // the fields of `fields`; K, where they hold it, must be one `criterion` accepts.
+    // the fields of `fields`; K, where they hold it, must be one `criterion` accepts. When the
+    // run starts the file (`fileStart`), a refused first line is looked at as column names.
     static Part readPart(LineSource& source, ModelSet& set, const FieldLayout& fields = {},
-                         const Criterion& criterion = {}, ModelCells* cells = nullptr);
+                         const Criterion& criterion = {}, ModelCells* cells = nullptr,
+                         bool fileStart = false);
 
     // The verdict on a file read as `first` and then `second`, holding `models` models in all:
     // the same as readAllModels gives for the whole file.

@@ -48,6 +48,9 @@ struct ReadError {
     std::optional<Penalty> penalty{};
     std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
     std::string column{};               // the column as shown, for NoCell and NotANumber
+    // Set for a refused line 1 that reads as column names: no field of it reads as a number,
+    // and line 2 would be read.
+    bool namesColumns = false;
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
     // listed in one.

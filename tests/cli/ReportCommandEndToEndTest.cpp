@@ -674,6 +674,23 @@ TEST_F(ReportCommandEndToEnd, SemicolonsAndDecimalCommas) {
         {"A1\t1\nA2\t2\n", "--delimiter space", 2, "",
          "ostrel-report: unknown delimiter \"space\" (use tab, comma or semicolon)\nTry "
          "'ostrel-report --help' for more information.\n"},
+        // A first line of column names: the hint names --header, which reads the file.
+        {"Model\tAIC\nA1\t204\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"
+         "ostrel-report: If line 1 names the columns, use --header.\n"},
+        {"Model\tAIC\nA1\t204\nA2\t202\n", "--header", 0, "model\taic\nA1\t204\nA2\t202\n", ""},
+        {"model;AIC\nA1;204,5\nA2;202,1\n", "--delimiter semicolon", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"
+         "ostrel-report: If line 1 names the columns, use --header.\n"},
+        // No hint where line 1 holds a number, or line 2 is refused too.
+        {"Model\t2021\nA1\t204,5\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 2 holds \"204,5\": write decimal numbers with a point and no "
+         "thousands separator (204.5).\n"},
+        {"Model\tAIC\nA1\t204,5\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"},
+        {"Model\tAIC 2\nA1\t204\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC 2\"). Check the data.\n"
+         "ostrel-report: If line 1 names the columns, use --header.\n"},
     };
     // The names and values of a TSV table: each line up to its second tab.
     const auto firstTwoColumns = [](const std::string& table) {

@@ -276,7 +276,11 @@ TEST(ModelSetReader, ByteOrderMarkAndLineEndsDoNotReachTheNames) {
 TEST(ModelSetReader, RefusalsNameTheLine) {
     EXPECT_EQ(readCount("A\t1\nB\t2\n", 4).error, (ReadError{ReadError::Kind::MissingLine, 3}));
     EXPECT_EQ(readCount("A\t1\n\nC\t3\n", 3).error, (ReadError{ReadError::Kind::NoAicValue, 2}));
-    EXPECT_EQ(readCount("Model\tAIC\nA\t1\n", 2).error,
+    // A first line of column names above a line that reads is marked as such.
+    ReadError names{ReadError::Kind::NoAicValue, 1, "AIC"};
+    names.namesColumns = true;
+    EXPECT_EQ(readCount("Model\tAIC\nA\t1\n", 2).error, names);
+    EXPECT_EQ(readCount("Model\tAIC\nA\t1,5\n", 2).error,
               (ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}));
     EXPECT_EQ(readCount("A\t1\n" + std::string(2 * 1024 * 1024, 'x') + "\n", 2).error,
               (ReadError{ReadError::Kind::LineTooLong, 2}));
