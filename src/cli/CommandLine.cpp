@@ -43,8 +43,13 @@ std::string disagreement(const CommandLine& line) {
         return "--c-hat is used only by --criterion qaic and qaicc";
     if (line.label && kind != Criterion::Kind::Aic)
         return "--label names values ranked as they are, so it cannot go with " + name;
-    if (line.kColumn && kind == Criterion::Kind::Aic)
-        return "--k-column is used only by --criterion aicc, bic, qaic and qaicc";
+    if (line.logLikelihoodColumn && line.aicColumn)
+        return "--loglik-column is read in place of the AIC, so it cannot go with --aic-column";
+    if (line.logLikelihoodColumn && line.label)
+        return "--label names values ranked as they are, so it cannot go with --loglik-column";
+    if (line.kColumn && kind == Criterion::Kind::Aic && !line.logLikelihoodColumn)
+        return "--k-column is used only by --criterion aicc, bic, qaic and qaicc, and by "
+               "--loglik-column";
     if (line.decimalComma.value_or(false) && line.separator == FieldLayout::Separator::Comma)
         return messages::kDecimalCommaAmongCommas.text();
     if (line.format != CommandLine::Format::Svg) {
@@ -70,7 +75,8 @@ std::string disagreement(const CommandLine& line) {
     if (const std::string reason = inferenceDisagreement(line); !reason.empty())
         return reason;
     std::vector<ColumnChoice> chosen;
-    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn, &line.termsColumn})
+    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn,
+                               &line.logLikelihoodColumn, &line.termsColumn})
         if (*column)
             chosen.push_back(**column);
     for (const CommandLine::AveragedParameter& parameter : line.averages) {
@@ -153,6 +159,7 @@ ColumnLayout CommandLine::columns() const {
     layout.nameColumn = nameColumn;
     layout.aicColumn = aicColumn;
     layout.kColumn = kColumn;
+    layout.logLikelihoodColumn = logLikelihoodColumn;
     layout.separator = separator;
     layout.decimalComma = decimalComma;
     if (label)
@@ -173,7 +180,8 @@ std::optional<std::vector<ShownColumn>> CommandLine::tableColumnsFor(const Crite
                                                                      std::string& error) const {
     if (tableColumns.empty())
         return std::vector<ShownColumn>();
-    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value()}, criterion, error);
+    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value(), columns().readsK()},
+                              criterion, error);
 }
 
 AveragingOptions CommandLine::averagingOptions() const {

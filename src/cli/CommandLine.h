@@ -34,6 +34,7 @@ struct CommandLine {
     std::optional<ColumnChoice> nameColumn;
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
+    std::optional<ColumnChoice> logLikelihoodColumn; // ln L, read in the AIC's place
     std::optional<FieldLayout::Separator> separator;
     std::optional<bool> decimalComma;
 

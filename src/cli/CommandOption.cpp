@@ -349,6 +349,16 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.kColumn, value, error);
      }},
+    {"", "--loglik-column", "C",
+     "the column of each model's log-likelihood ln L, read in\n"
+     "place of the AIC, which is then -2 ln L + 2K; K is read\n"
+     "as for --criterion (the third field, or --k-column)",
+     "Programs that print ln L and K rather than the AIC (as AICcmodavg's aictabCustom takes "
+     "them) need no conversion; every criterion is worked out from that AIC. Whenever K is "
+     "read, the tables add the columns k and log_likelihood, -(AIC - 2K)/2.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.logLikelihoodColumn, value, error);
+     }},
     {"", "--average", "EST=SE",
      "instead of the model table, the parameter whose estimates\n"
      "are in column EST and standard errors in column SE,\n"

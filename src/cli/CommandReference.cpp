@@ -33,7 +33,7 @@ constexpr Example kExamples[] = {
      "third field (examples/worked-example-k.txt): A2, best by AIC, has six parameters\n"
      "and falls to third.",
      "ostrel-report --criterion aicc --sample-size 20 --sort -f tsv\n"
-     "worked-example-k.txt | cut -f 1-3,5,6",
+     "worked-example-k.txt | cut -f 1-3,6,7",
      "model\taic\tk\tdelta_aicc\tweight\n"
      "A1\t204\t2\t0\t0.6464786040808008\n"
      "B1\t206\t3\t2.7941176470588234\t0.1598892325833875\n"
@@ -145,6 +145,8 @@ std::string_view shownWith(TableColumn::Shown shown) {
         return "(--confidence)";
     case TableColumn::Shown::WithComputedCriterion:
         return "(--criterion)";
+    case TableColumn::Shown::WithK:
+        return "(K read)";
     }
     return "";
 }

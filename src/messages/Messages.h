@@ -27,6 +27,10 @@ inline constexpr UserMessage kCommaInAic{"Line {line} holds \"{field}\": write d
 inline constexpr UserMessage kUnclearCommaInAic{
     "Line {line} holds \"{field}\": write decimal numbers with a point and no thousands "
     "separator."};
+inline constexpr UserMessage kNoLogLikelihood{
+    "Line {line} holds no log-likelihood value. Check the data."};
+inline constexpr UserMessage kNoLogLikelihoodInField{
+    "Line {line} holds no log-likelihood value (\"{field}\"). Check the data."};
 inline constexpr UserMessage kAicOutOfRange{
     "Line {line} holds an AIC value out of range. Check the data."};
 inline constexpr UserMessage kLineTooLong{"Line {line} is longer than 1 MiB. Check the data."};

@@ -85,7 +85,9 @@ FieldLayout ColumnLayout::withoutHeader() const {
         fields.separator = FieldLayout::Separator::Tab;
     setNumberForm(fields);
     fields.name = nameColumn ? nameColumn->number - 1 : 0;
-    fields.aic = aicColumn ? aicColumn->number - 1 : 1;
+    fields.logLikelihood = logLikelihoodColumn.has_value();
+    const std::optional<ColumnChoice>& valueColumn = this->valueColumn();
+    fields.aic = valueColumn ? valueColumn->number - 1 : 1;
     if (readsK())
         fields.k = kColumn ? kColumn->number - 1 : 2;
     placeCells(*this, fields, nullptr, [](const ColumnChoice& choice, std::size_t& into) {
@@ -126,7 +128,8 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     };
     if (auto error = place(nameColumn, 0, fields.name))
         return *error;
-    if (auto error = place(aicColumn, 1, fields.aic))
+    fields.logLikelihood = logLikelihoodColumn.has_value();
+    if (auto error = place(valueColumn(), 1, fields.aic))
         return *error;
     if (readsK()) {
         std::size_t k = 0;

@@ -34,6 +34,8 @@ struct ColumnLayout {
     std::optional<ColumnChoice> nameColumn;
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
+    // The column of each model's log-likelihood, read in place of the AIC value.
+    std::optional<ColumnChoice> logLikelihoodColumn;
     Criterion criterion;
     // Columns read into a ModelCells beside the name and the value: numbers, and one of text.
     std::vector<ColumnChoice> numberColumns;
@@ -45,7 +47,8 @@ struct ColumnLayout {
     // are parted by semicolons, as R's read.csv2 pairs them.
     std::optional<bool> decimalComma;
 
-    bool readsK() const { return criterion.isComputed(); }
+    // K is read for a criterion worked out from it, and to work out the AIC from ln L.
+    bool readsK() const { return criterion.isComputed() || logLikelihoodColumn; }
     bool readsCells() const { return !numberColumns.empty() || textColumn; }
 
     // The fields of a file without a header.
@@ -57,6 +60,10 @@ struct ColumnLayout {
 
 private:
     void setNumberForm(FieldLayout& fields) const;
+    // The column of the AIC value, or of ln L in its place.
+    const std::optional<ColumnChoice>& valueColumn() const {
+        return logLikelihoodColumn ? logLikelihoodColumn : aicColumn;
+    }
 };
 
 } // namespace ostrel

@@ -22,6 +22,9 @@ struct FieldLayout {
     Separator separator = Separator::TabOrComma;
     bool quoted = false;
     bool decimalComma = false;
+    // Whether the value field holds the log-likelihood ln L rather than the AIC, which is then
+    // -2 ln L + 2K.
+    bool logLikelihood = false;
     std::size_t name = 0;
     std::size_t aic = 1;
     std::optional<std::size_t> k;

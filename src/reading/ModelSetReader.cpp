@@ -117,6 +117,23 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
     return std::nullopt;
 }
 
+// A refusal of the value field, named for what the field holds: ln L in place of the AIC.
+ReadError ofValueField(ReadError error, const FieldLayout& fields) {
+    if (fields.logLikelihood && error.kind == ReadError::Kind::NoAicValue)
+        error.kind = ReadError::Kind::NoLogLikelihood;
+    return error;
+}
+
+// Turns `value`, a model's ln L, into its AIC, -2 ln L + 2K, or tells why it cannot be: the
+// doubling may carry it out of range.
+std::optional<ReadError> aicFromLogLikelihood(double& value, double k, std::size_t lineNumber) {
+    const double aic = -2.0 * value + 2.0 * k + 0.0;
+    if (std::fabs(aic) > kLargestAic)
+        return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
+    value = aic;
+    return std::nullopt;
+}
+
 // A cell of a number column: NaN where the model lacks the figure (an empty cell, "NA" or
 // "NaN", as R and pandas write it); infinities are read, for the caller to judge. With a decimal
 // comma, `room` holds the cell written with a point.
@@ -315,12 +332,12 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     if (partedBySemicolons(text, nameField, fields))
         return ReadError{ReadError::Kind::SemicolonFields, lineNumber, std::string(text)};
     if (!hasAic || (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
-        return ReadError{ReadError::Kind::NoAicValue, lineNumber};
+        return ofValueField(ReadError{ReadError::Kind::NoAicValue, lineNumber}, fields);
     // After a comma the field holds no comma: only a decimal comma or a thousands separator
     // after a tab is refused as such.
     if (auto error =
             readAic(aicField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.aic))
-        return error;
+        return ofValueField(*error, fields);
     if (fields.k) {
         if (!hasK)
             return ReadError{ReadError::Kind::NoKValue, lineNumber};
@@ -328,6 +345,9 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
                                        entry.pointedNumber, entry.k))
             return error;
     }
+    if (fields.logLikelihood)
+        if (auto error = aicFromLogLikelihood(entry.aic, entry.k, lineNumber))
+            return error;
     if (cellError)
         return cellError;
     if (auto error = missingCell(count, lineNumber, fields))

@@ -73,6 +73,10 @@ std::string ReadError::message() const {
         return messages::kNoCell.text({where, {"column", column}});
     case Kind::NotANumber:
         return messages::kNotANumber.text({where, quoted, {"column", column}});
+    case Kind::NoLogLikelihood:
+        if (field)
+            return messages::kNoLogLikelihoodInField.text({where, quoted});
+        return messages::kNoLogLikelihood.text({where});
     case Kind::SemicolonFields:
         return messages::kSemicolonFields.text({where, quoted});
     case Kind::PointWithDecimalComma:

@@ -28,6 +28,7 @@ struct ReadError {
         SemicolonFields,   // the name field holds a semicolon and a number: fields parted by ';'
         PointWithDecimalComma,   // a decimal point in a number read with a decimal comma
         DecimalCommaAmongCommas, // a decimal comma in fields parted by commas: a usage error
+        NoLogLikelihood,         // as NoAicValue, for a log-likelihood read in the AIC's place
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.

@@ -146,7 +146,14 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
          "a label is a letter followed by at most 15 letters, digits "
          "or underscores, such as BIC, not \"2nd\""},
         {{"--k-column", "3", "m.txt"},
-         "--k-column is used only by --criterion aicc, bic, qaic and qaicc"},
+         "--k-column is used only by --criterion aicc, bic, qaic and qaicc, and by "
+         "--loglik-column"},
+        {{"--loglik-column", "2", "--aic-column", "3", "m.txt"},
+         "--loglik-column is read in place of the AIC, so it cannot go with --aic-column"},
+        {{"--loglik-column", "2", "--label", "BIC", "m.txt"},
+         "--label names values ranked as they are, so it cannot go with --loglik-column"},
+        {{"--loglik-column", "logLik", "m.txt"},
+         "the column \"logLik\" is named, which needs --header; without it give its number"},
         {{"--aic-column", "AIC", "m.txt"},
          "the column \"AIC\" is named, which needs --header; without it give its number"},
         {{"--aic-column", "0", "--header", "m.txt"},

@@ -228,9 +228,9 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
         {"--confidence 0.9 -f tsv " + example() + " | cut -f 1,2,4,7-9",
          "  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9\n"},
         {"--criterion aicc --sample-size 20 --sort -f tsv " + example("worked-example-k.txt") +
-             " | cut -f 1-3,5,6",
+             " | cut -f 1-3,6,7",
          "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
-         "        worked-example-k.txt | cut -f 1-3,5,6\n"},
+         "        worked-example-k.txt | cut -f 1-3,6,7\n"},
         {"--header --average b_age=se_age --average b_sex=se_sex -f tsv " +
              example("averaging-example.tsv") + " | cut -f 1,4,5,8",
          "  $ ostrel-report --header --average b_age=se_age --average b_sex=se_sex \\\n"
@@ -251,17 +251,17 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
     }
 }
 
-// Ranked by AICc: the columns k and aicc after aic, delta_aicc, and the report's heading. The
-// AICc values are those of exact fractions: 204 + 12/17, 202 + 84/13 and so on.
+// Ranked by AICc: the columns k, log_likelihood and aicc after aic, delta_aicc, and the report's
+// heading. The AICc values are those of exact fractions: 204 + 12/17, 202 + 84/13 and so on.
 TEST_F(ReportCommandEndToEnd, CriterionColumnsAndHeading) {
     const CommandResult tsv =
         run("--criterion aicc --sample-size 20 -f tsv " + example("worked-example-k.txt"));
     ASSERT_EQ(tsv.status, 0) << tsv.err;
-    EXPECT_TRUE(tsv.out.starts_with("model\taic\tk\taicc\tdelta_aicc\tweight\tevidence_ratio\t"
-                                    "log10_evidence_ratio\n"
-                                    "A1\t204\t2\t204.7058823529412\t0\t"))
+    EXPECT_TRUE(tsv.out.starts_with("model\taic\tk\tlog_likelihood\taicc\tdelta_aicc\tweight\t"
+                                    "evidence_ratio\tlog10_evidence_ratio\n"
+                                    "A1\t204\t2\t-100\t204.7058823529412\t0\t"))
         << tsv.out;
-    EXPECT_NE(tsv.out.find("\nA2\t202\t6\t208.46153846153845\t3.755656108597285\t"),
+    EXPECT_NE(tsv.out.find("\nA2\t202\t6\t-95\t208.46153846153845\t3.755656108597285\t"),
               std::string::npos);
 
     const CommandResult report =
@@ -307,7 +307,7 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
         outputs[i++] = result.out;
         const CommandResult cut =
             run("--header --criterion aicc --sample-size 40 -f tsv '" +
-                std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "' | cut -f 1-4");
+                std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "' | cut -f 1-3,5");
         EXPECT_EQ(cut.out, expected) << fixture;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
@@ -707,6 +707,54 @@ TEST_F(ReportCommandEndToEnd, SemicolonsAndDecimalCommas) {
         EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
         EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
     }
+}
+
+// Log-likelihoods with K give the tables of the AIC values -2 ln L + 2K to the last digit,
+// under every criterion, when those AIC values are exact in binary (204.5 from -100.25 and
+// K = 2); the tables add ln L after K, worked back from the AIC.
+TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
+    const std::string aic = "'" +
+                            write("aic.txt", "A1\t204.5\t2\nA2\t202\t6\nB1\t206.25\t3\n"
+                                             "B2\t206\t4\nC1\t215\t1\n")
+                                .string() +
+                            "'";
+    const std::string logLik =
+        "--header --loglik-column logLik --k-column K '" +
+        write("loglik.csv", "model,K,logLik\nA1,2,-100.25\nA2,6,-95\nB1,3,-100.125\n"
+                            "B2,4,-99\nC1,1,-106.5\n")
+            .string() +
+        "'";
+    for (const std::string criterion :
+         {"--criterion aicc --sample-size 20", "--criterion BIC --sample-size 20",
+          "--criterion qaic --c-hat 1.5", "--criterion qaicc --c-hat 1.5 --sample-size 20"}) {
+        for (const std::string format : {"-f tsv --sort", "-f json", "-f csv", "-f markdown"}) {
+            const CommandResult fromAic = run(criterion + " " + format + " " + aic);
+            const CommandResult fromLogLik = run(criterion + " " + format + " " + logLik);
+            ASSERT_EQ(fromLogLik.status, 0) << fromLogLik.err;
+            EXPECT_EQ(fromLogLik.out, fromAic.out) << criterion << " " << format;
+        }
+    }
+    // Under the AIC itself K is read only for ln L: the table gains k and log_likelihood, which
+    // a paper's table prints when asked.
+    const CommandResult table = run("-f tsv " + logLik + " | cut -f 1-5");
+    EXPECT_EQ(table.out, "model\taic\tk\tlog_likelihood\tdelta_aic\n"
+                         "A1\t204.5\t2\t-100.25\t2.5\n"
+                         "A2\t202\t6\t-95\t0\n"
+                         "B1\t206.25\t3\t-100.125\t4.25\n"
+                         "B2\t206\t4\t-99\t4\n"
+                         "C1\t215\t1\t-106.5\t13\n");
+    const CommandResult paper =
+        run("-f markdown --columns model,k,log_likelihood,delta_aic --digits 1 " + logLik);
+    EXPECT_NE(paper.out.find("| A1    |   2 | -100.3 |                  2.5 |"), std::string::npos)
+        << paper.out;
+    // Refusals name the log-likelihood, and K is needed to work out the AIC.
+    const std::string file = write("m.txt", "A1\tnone\t2\nA2\t-95\t6\n").string();
+    EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,
+              "ostrel-report: m.txt: Line 1 holds no log-likelihood value (\"none\"). Check the "
+              "data.\n");
+    write("m.txt", "A1\t-100.25\nA2\t-95\t6\n");
+    EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,
+              "ostrel-report: m.txt: Line 1 holds no K value. Check the data.\n");
 }
 
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {

@@ -322,7 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LongFileCase{"Accepted", 50'000, 0, "", std::nullopt, std::nullopt},
                     LongFileCase{"AcceptedWithACount", 50'000, 0, "", 40'001, std::nullopt},
                     LongFileCase{"FirstLine", 50'000, 1, "header\tAIC", std::nullopt,
-                                 ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}},
+                                 [] {
+                                     ReadError names{ReadError::Kind::NoAicValue, 1, "AIC"};
+                                     names.namesColumns = true;
+                                     return names;
+                                 }()},
                     LongFileCase{"CommaAtLine8193", 50'000, 8'193, "X\t1,5", std::nullopt,
                                  ReadError{ReadError::Kind::CommaInAic, 8'193, "1,5"}},
                     LongFileCase{"WordAtLine16384WithACount", 50'000, 16'384, "X\tabc", 20'000,
@@ -400,6 +404,14 @@ ColumnLayout aicc(bool header = false, std::optional<ColumnChoice> name = {},
     columns.aicColumn = std::move(aic);
     columns.kColumn = std::move(k);
     columns.criterion = Criterion(Criterion::Kind::Aicc, 10.0);
+    return columns;
+}
+
+// ln L read from `column`, K from the column after the name and ln L.
+ColumnLayout logLikelihood(ColumnChoice column, bool header = false) {
+    ColumnLayout columns;
+    columns.header = header;
+    columns.logLikelihoodColumn = std::move(column);
     return columns;
 }
 
@@ -549,6 +561,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "Line 2 seems to have its fields separated by semicolons (\"A1;204,5\"). "
                    "Check the data."},
+        LayoutCase{"ln L and K give the AIC",
+                   logLikelihood(ColumnChoice{2, {}}),
+                   "A\t-100.25\t2\nB\t-95\t6\nC\t0\t0\n",
+                   {{"A", 204.5, 2}, {"B", 202, 6}, {"C", 0, 0}}},
+        LayoutCase{"ln L named in the header, K after it",
+                   logLikelihood(ColumnChoice{0, "logLik"}, true),
+                   "model,logLik,K\nA,-3.5,1\nB,-2,2\n",
+                   {{"A", 9, 1}, {"B", 8, 2}}},
+        LayoutCase{"ln L doubled out of range",
+                   logLikelihood(ColumnChoice{2, {}}),
+                   "A\t-100.25\t2\nB\t-1e308\t1\n",
+                   {},
+                   "Line 2 holds an AIC value out of range. Check the data."},
+        LayoutCase{"ln L missing",
+                   logLikelihood(ColumnChoice{3, {}}),
+                   "A\t2\nB\t1\t-3\n",
+                   {},
+                   "Line 1 holds no log-likelihood value. Check the data."},
         LayoutCase{"refusals count the header line",
                    aicc(true),
                    "m,a,k\nA,3,1\nB,4\n",

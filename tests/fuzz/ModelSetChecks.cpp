@@ -763,7 +763,7 @@ void ModelSetChecks::markdown(const ModelSet& set, const Statistics& statistics,
                               const Ranking& ranking) {
     // The table for a paper carries its own default columns, a few of the machine tables'.
     const std::size_t columns =
-        TableColumn::publishedIn(TableKind::of(ranking), statistics.criterion()).size();
+        TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion()).size();
     require(markdown.ends_with('\n'), "Markdown does not end with a line end");
     markdown.remove_suffix(1);
     const std::vector<std::string_view> lines = split(markdown, '\n');
@@ -786,7 +786,7 @@ void ModelSetChecks::markdown(const ModelSet& set, const Statistics& statistics,
 void ModelSetChecks::latex(const ModelSet& set, const Statistics& statistics,
                            std::string_view latex, const Ranking& ranking) {
     const std::size_t columns =
-        TableColumn::publishedIn(TableKind::of(ranking), statistics.criterion()).size();
+        TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion()).size();
     require(latexHoldsOnlySettableCharacters(latex), "LaTeX holds a character pdflatex cannot set");
     require(latex.ends_with("\\bottomrule\n\\end{tabular}\n"), "LaTeX table is not closed");
     latex.remove_suffix(1);
