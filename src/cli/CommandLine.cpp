@@ -35,8 +35,10 @@ std::string inferenceDisagreement(const CommandLine& line) {
 std::string disagreement(const CommandLine& line) {
     const Criterion::Kind kind = line.criterion;
     const std::string name = "--criterion " + Criterion(kind, 1.0).key();
-    if (Criterion::needsSampleSize(kind) && !line.sampleSize)
-        return name + " needs the sample size n: add --sample-size N";
+    if (line.nColumn && line.sampleSize)
+        return "--n-column gives each model's n, so it cannot go with --sample-size";
+    if (Criterion::needsSampleSize(kind) && !line.sampleSize && !line.nColumn)
+        return name + " needs the sample size n: add --sample-size N or --n-column C";
     if (Criterion::needsCHat(kind) && !line.cHat)
         return name + " needs the overdispersion factor: add --c-hat C (1 for none)";
     if (!Criterion::needsCHat(kind) && line.cHat)
@@ -76,7 +78,7 @@ std::string disagreement(const CommandLine& line) {
         return reason;
     std::vector<ColumnChoice> chosen;
     for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn,
-                               &line.logLikelihoodColumn, &line.termsColumn})
+                               &line.logLikelihoodColumn, &line.nColumn, &line.termsColumn})
         if (*column)
             chosen.push_back(**column);
     for (const CommandLine::AveragedParameter& parameter : line.averages) {
@@ -160,6 +162,7 @@ ColumnLayout CommandLine::columns() const {
     layout.aicColumn = aicColumn;
     layout.kColumn = kColumn;
     layout.logLikelihoodColumn = logLikelihoodColumn;
+    layout.nColumn = nColumn;
     layout.separator = separator;
     layout.decimalComma = decimalComma;
     if (label)

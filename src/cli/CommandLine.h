@@ -35,6 +35,7 @@ struct CommandLine {
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
     std::optional<ColumnChoice> logLikelihoodColumn; // ln L, read in the AIC's place
+    std::optional<ColumnChoice> nColumn;             // each model's n, in place of --sample-size
     std::optional<FieldLayout::Separator> separator;
     std::optional<bool> decimalComma;
 

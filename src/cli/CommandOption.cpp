@@ -359,6 +359,15 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.logLikelihoodColumn, value, error);
      }},
+    {"", "--n-column", "C",
+     "the column of each model's number of observations n, in\n"
+     "place of --sample-size; a set whose n differ is refused",
+     "Models compared by an information criterion must be fitted to the same observations, so "
+     "the file is refused at the first line whose n differs from the first line's, naming "
+     "both lines.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.nColumn, value, error);
+     }},
     {"", "--average", "EST=SE",
      "instead of the model table, the parameter whose estimates\n"
      "are in column EST and standard errors in column SE,\n"

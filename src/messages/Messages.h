@@ -48,6 +48,16 @@ inline constexpr UserMessage kBadKValue{
 inline constexpr UserMessage kTooManyParameters{
     "Line {line}: {criterion} needs more observations than K + {beyond} (n = {n}, K = {k})."};
 
+// Each model's number of observations n, from a column of its own: {field} as quoted, {most}
+// the largest n taken; {first} and {firstN} the line that gave the first n and that n.
+inline constexpr UserMessage kNoNValue{"Line {line} holds no n value. Check the data."};
+inline constexpr UserMessage kBadNValue{
+    "Line {line} holds n \"{field}\": n, the number of observations, must be a whole number "
+    "from 1 to {most}."};
+inline constexpr UserMessage kUnequalSampleSizes{
+    "Lines {first} and {line} give different numbers of observations (n = {firstN} and n = "
+    "{n}): models fitted to different observations cannot be compared by these criteria."};
+
 // A file with a header: a quoted field left open, and a column the header lacks (a usage
 // error); {columns} lists the header's names, each quoted.
 inline constexpr UserMessage kUnclosedQuote{

@@ -90,6 +90,8 @@ FieldLayout ColumnLayout::withoutHeader() const {
     fields.aic = valueColumn ? valueColumn->number - 1 : 1;
     if (readsK())
         fields.k = kColumn ? kColumn->number - 1 : 2;
+    if (nColumn)
+        fields.n = nColumn->number - 1;
     placeCells(*this, fields, nullptr, [](const ColumnChoice& choice, std::size_t& into) {
         into = choice.number - 1;
         return std::optional<ReadError>();
@@ -136,6 +138,12 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
         if (auto error = place(kColumn, 2, k))
             return *error;
         fields.k = k;
+    }
+    if (nColumn) {
+        std::size_t n = 0;
+        if (auto error = placeNamed(*nColumn, n))
+            return *error;
+        fields.n = n;
     }
     if (auto error = placeCells(*this, fields, &names, placeNamed))
         return *error;

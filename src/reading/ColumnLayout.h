@@ -36,6 +36,8 @@ struct ColumnLayout {
     std::optional<ColumnChoice> kColumn;
     // The column of each model's log-likelihood, read in place of the AIC value.
     std::optional<ColumnChoice> logLikelihoodColumn;
+    // The column of each model's number of observations n, which must be the same for all.
+    std::optional<ColumnChoice> nColumn;
     Criterion criterion;
     // Columns read into a ModelCells beside the name and the value: numbers, and one of text.
     std::vector<ColumnChoice> numberColumns;
@@ -49,7 +51,7 @@ struct ColumnLayout {
 
     // K is read for a criterion worked out from it, and to work out the AIC from ln L.
     bool readsK() const { return criterion.isComputed() || logLikelihoodColumn; }
-    bool readsCells() const { return !numberColumns.empty() || textColumn; }
+    bool readsCells() const { return !numberColumns.empty() || textColumn || nColumn; }
 
     // The fields of a file without a header.
     FieldLayout withoutHeader() const;

@@ -28,6 +28,7 @@ struct FieldLayout {
     std::size_t name = 0;
     std::size_t aic = 1;
     std::optional<std::size_t> k;
+    std::optional<std::size_t> n; // each model's number of observations
     // Fields read into a ModelCells: where each lies, its column as messages show it, and the
     // column's name (the header's, or "column 3" without a header).
     struct Cell {

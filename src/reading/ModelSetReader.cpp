@@ -73,6 +73,22 @@ std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, d
     return std::nullopt;
 }
 
+// Each model's number of observations n from its field, or why it is refused; with a decimal
+// comma `room` may hold it written with a point.
+std::optional<ReadError> readN(std::string_view field, std::size_t lineNumber, bool decimalComma,
+                               std::string& room, double& n) {
+    const std::optional<std::string_view> number =
+        decimalComma ? writtenWithPoint(field, room) : std::optional(field);
+    std::optional<ReadError> error =
+        number ? readK(*number, lineNumber, n)
+               : ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
+    if (!error && n >= 1.0)
+        return std::nullopt;
+    if (error && error->kind == ReadError::Kind::NoKValue)
+        return ReadError{ReadError::Kind::NoNValue, lineNumber};
+    return ReadError{ReadError::Kind::BadNValue, lineNumber, std::string(field)};
+}
+
 // K from its field, when it is one `criterion` accepts, or why it is refused. With a decimal
 // comma, "3,0" is K = 3 and `room` holds it written with a point.
 std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineNumber,
@@ -228,6 +244,16 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelCells* cells) {
     if (auto error = ModelSetReader::parseLine(line, lineNumber, fields, criterion, parsed))
         return error;
+    if (fields.n) {
+        if (!cells->sampleSize) {
+            cells->sampleSize = parsed.n;
+            cells->sampleSizeLine = lineNumber;
+        } else if (*cells->sampleSize != parsed.n) {
+            ReadError error{ReadError::Kind::UnequalSampleSizes, lineNumber};
+            error.sampleSizes = {cells->sampleSizeLine, *cells->sampleSize, parsed.n};
+            return error;
+        }
+    }
     if (fields.k)
         set.add(parsed.name, parsed.aic, parsed.k);
     else
@@ -290,9 +316,9 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     // Fields are cut only as far as the last one read, and at least two: a line of the window's
     // fields that holds one holds no AIC value, whatever the columns chosen. A line of quoted
     // fields is cut whole, so that a quote left open anywhere refuses it.
-    std::size_t last =
-        fields.quoted ? std::numeric_limits<std::size_t>::max()
-                      : std::max({fields.name, fields.aic, fields.k.value_or(0), std::size_t{1}});
+    std::size_t last = fields.quoted ? std::numeric_limits<std::size_t>::max()
+                                     : std::max({fields.name, fields.aic, fields.k.value_or(0),
+                                                 fields.n.value_or(0), std::size_t{1}});
     for (const FieldLayout::Cell& cell : fields.numbers)
         last = std::max(last, cell.field);
     if (fields.text)
@@ -302,8 +328,10 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     std::string_view nameField;
     std::string_view aicField;
     std::string_view kField;
+    std::string_view nField;
     bool hasAic = false;
     bool hasK = false;
+    bool hasN = false;
     FieldLayout::Cursor cursor(text, fields);
     std::size_t count = 0;
     for (; count <= last && !cursor.atEnd(); ++count) {
@@ -325,6 +353,10 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
             kField = field;
             hasK = true;
         }
+        if (fields.n == count) {
+            nField = field;
+            hasN = true;
+        }
         // A cell is read before the next field takes its room; its fault waits for the AIC's.
         if (fields.readsCells() && !cellError)
             cellError = readCells(count, field, lineNumber, fields, entry);
@@ -338,11 +370,21 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     if (auto error =
             readAic(aicField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.aic))
         return ofValueField(*error, fields);
+    // A criterion's small-sample correction takes the n of the model's own line.
+    std::optional<Criterion> withN;
+    if (fields.n) {
+        if (!hasN)
+            return ReadError{ReadError::Kind::NoNValue, lineNumber};
+        if (auto error =
+                readN(nField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.n))
+            return error;
+        withN = criterion.withSampleSize(entry.n);
+    }
     if (fields.k) {
         if (!hasK)
             return ReadError{ReadError::Kind::NoKValue, lineNumber};
-        if (auto error = readAcceptedK(kField, lineNumber, criterion, fields.decimalComma,
-                                       entry.pointedNumber, entry.k))
+        if (auto error = readAcceptedK(kField, lineNumber, withN ? *withN : criterion,
+                                       fields.decimalComma, entry.pointedNumber, entry.k))
             return error;
     }
     if (fields.logLikelihood)
@@ -466,8 +508,13 @@ std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, Model
         return *error;
     Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells,
                          !columns.header);
-    if (part.error)
+    if (part.error) {
         part.error->line += headerLines;
+        if (part.error->sampleSizes)
+            part.error->sampleSizes->firstLine += headerLines;
+    }
+    if (cells && cells->sampleSize)
+        cells->sampleSizeLine += headerLines;
     return joinParts(part, Part{}, set.count());
 }
 

@@ -70,6 +70,7 @@ public:
         std::string_view aicText; // the AIC field as read
         double aic = 0.0;
         double k = 0.0;       // when the layout reads K
+        double n = 0.0;       // when the layout reads each model's n
         std::string repaired; // the line made valid UTF-8, when it had to be
         // Quoted fields without their quotes: the name, the AIC value, K, and a field not read.
         std::string unquotedName;

@@ -77,6 +77,18 @@ std::string ReadError::message() const {
         if (field)
             return messages::kNoLogLikelihoodInField.text({where, quoted});
         return messages::kNoLogLikelihood.text({where});
+    case Kind::NoNValue:
+        return messages::kNoNValue.text({where});
+    case Kind::BadNValue:
+        return messages::kBadNValue.text(
+            {where, quoted, {"most", wholeNumber(Criterion::kLargestCount)}});
+    case Kind::UnequalSampleSizes: {
+        const SampleSizes sizes = sampleSizes.value_or(SampleSizes{});
+        return messages::kUnequalSampleSizes.text({{"first", std::to_string(sizes.firstLine)},
+                                                   where,
+                                                   {"firstN", wholeNumber(sizes.first)},
+                                                   {"n", wholeNumber(sizes.n)}});
+    }
     case Kind::SemicolonFields:
         return messages::kSemicolonFields.text({where, quoted});
     case Kind::PointWithDecimalComma:

@@ -29,6 +29,9 @@ struct ReadError {
         PointWithDecimalComma,   // a decimal point in a number read with a decimal comma
         DecimalCommaAmongCommas, // a decimal comma in fields parted by commas: a usage error
         NoLogLikelihood,         // as NoAicValue, for a log-likelihood read in the AIC's place
+        NoNValue,                // the line has no field of its number of observations
+        BadNValue,               // n is not a whole number from 1 to Criterion::kLargestCount
+        UnequalSampleSizes,      // the models were fitted to different numbers of observations
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -52,6 +55,15 @@ struct ReadError {
     // Set for a refused line 1 that reads as column names: no field of it reads as a number,
     // and line 2 would be read.
     bool namesColumns = false;
+    // For UnequalSampleSizes: the line that gave the first n, that n, and this line's.
+    struct SampleSizes {
+        std::size_t firstLine = 0;
+        double first = 0.0;
+        double n = 0.0;
+
+        bool operator==(const SampleSizes&) const = default;
+    };
+    std::optional<SampleSizes> sampleSizes{};
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
     // listed in one.

@@ -757,6 +757,50 @@ TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
               "ostrel-report: m.txt: Line 1 holds no K value. Check the data.\n");
 }
 
+// Each model's n: one n for all serves as --sample-size, to the last digit; models fitted to
+// different numbers of observations are refused, whatever the criterion, naming both lines.
+TEST_F(ReportCommandEndToEnd, EachModelsSampleSize) {
+    const std::string equal = "model\tAIC\tK\tnobs\nA1\t204\t2\t20\nA2\t202\t6\t20\n"
+                              "B1\t206\t3\t20\n";
+    const fs::path file = write("n.tsv", equal);
+    for (const std::string criterion : {"aicc", "bic", "qaicc --c-hat 2"}) {
+        const std::string options = "--header --criterion " + criterion + " -f tsv ";
+        const CommandResult fromColumn = run(options + "--n-column nobs '" + file.string() + "'");
+        ASSERT_EQ(fromColumn.status, 0) << fromColumn.err;
+        EXPECT_EQ(fromColumn.out, run(options + "--sample-size 20 '" + file.string() + "'").out);
+    }
+    const std::string unequal =
+        ": models fitted to different observations cannot be compared by these criteria.\n";
+    const struct {
+        std::string bytes;
+        std::string arguments;
+        std::string err;
+    } refused[] = {
+        {"A1\t204\t2\t20\nA2\t202\t6\t20\nB1\t206\t3\t21\n", "--criterion aicc --n-column 4",
+         "Lines 1 and 3 give different numbers of observations (n = 20 and n = 21)" + unequal},
+        // The AIC takes no n, but the models must still share their observations.
+        {equal + "C1\t214\t1\t19\n", "--header --n-column nobs",
+         "Lines 2 and 5 give different numbers of observations (n = 20 and n = 19)" + unequal},
+        {"A1\t204\t2\t20\nA2\t202\t19\t20\n", "--criterion aicc --n-column 4",
+         "Line 2: AICc needs more observations than K + 1 (n = 20, K = 19).\n"},
+        {"A1\t204\t2\t20,5\nA2\t202\t6\t20\n", "--criterion aicc --n-column 4",
+         "Line 1 holds n \"20,5\": n, the number of observations, must be a whole number from 1 "
+         "to 4503599627370496.\n"},
+        {"A1\t204\t2\t0\nA2\t202\t6\t0\n", "--criterion bic --n-column 4",
+         "Line 1 holds n \"0\": n, the number of observations, must be a whole number from 1 to "
+         "4503599627370496.\n"},
+        {"A1\t204\t2\t20\nA2\t202\t6\n", "--criterion aicc --n-column 4",
+         "Line 2 holds no n value. Check the data.\n"},
+    };
+    for (const auto& c : refused) {
+        const fs::path m = write("m.txt", c.bytes);
+        const CommandResult result = run(c.arguments + " '" + m.string() + "'");
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, "ostrel-report: m.txt: " + c.err) << c.arguments;
+    }
+}
+
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
     const CommandResult missing = run("'" + (dir_ / "absent.txt").string() + "'");
     EXPECT_EQ(missing.status, 1);
@@ -786,7 +830,7 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
         {"--confidence 95% " + example(), level + "\"95%\""},
         {example() + " --confidence", "option --confidence needs a value"},
         {"--criterion aicc " + example(),
-         "--criterion aicc needs the sample size n: add --sample-size N"},
+         "--criterion aicc needs the sample size n: add --sample-size N or --n-column C"},
         {"--criterion qaic --c-hat 0.5 " + example(),
          "c-hat must be a number of at least 1, such as 1.8, not \"0.5\""},
         {"--columns model,rank -f tsv " + example(),
