@@ -55,8 +55,8 @@ inline constexpr UserMessage kBadNValue{
     "Line {line} holds n \"{field}\": n, the number of observations, must be a whole number "
     "from 1 to {most}."};
 inline constexpr UserMessage kUnequalSampleSizes{
-    "Lines {first} and {line} give different numbers of observations (n = {firstN} and n = "
-    "{n}): models fitted to different observations cannot be compared by these criteria."};
+    "Line {line} gives n = {n} but line {first} gives n = {firstN}: models fitted to different "
+    "observations cannot be compared by these criteria."};
 
 // A file with a header: a quoted field left open, and a column the header lacks (a usage
 // error); {columns} lists the header's names, each quoted.
@@ -64,6 +64,9 @@ inline constexpr UserMessage kUnclosedQuote{
     "Line {line} holds a quoted field that is not closed on the line. Check the data."};
 inline constexpr UserMessage kNoSuchColumn{
     "the header has no column {column}; its columns are {columns}."};
+// A name the header gives more than one column (a usage error); {columns} their numbers.
+inline constexpr UserMessage kAmbiguousColumn{
+    "the columns {columns} of the header are all named {column}: choose one by its number."};
 
 // A cell read beside the name and the value, such as an estimate or its standard error:
 // {column} is the column as shown (its name quoted, or its number), {field} the cell as quoted.

@@ -13,10 +13,19 @@ namespace {
 std::variant<std::size_t, ReadError> find(const ColumnChoice& choice,
                                           const std::vector<std::string>& names) {
     if (choice.number == 0) {
-        const auto named = std::find(names.begin(), names.end(), choice.name);
-        if (named != names.end())
-            return static_cast<std::size_t>(named - names.begin());
-        return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
+        // A header may name two columns alike, which R and pandas would have renamed: the name
+        // then chooses neither.
+        std::vector<std::size_t> positions;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == choice.name)
+                positions.push_back(i + 1);
+        if (positions.size() == 1)
+            return positions.front() - 1;
+        if (positions.empty())
+            return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
+        ReadError error{ReadError::Kind::AmbiguousColumn, 0, choice.shown()};
+        error.positions = std::move(positions);
+        return error;
     }
     if (choice.number > names.size())
         return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
@@ -106,7 +115,7 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     setNumberForm(fields);
     // "204,5" cut at its comma would be read as 204 and 5.
     if (fields.decimalComma && fields.separator == FieldLayout::Separator::Comma)
-        return ReadError{ReadError::Kind::DecimalCommaAmongCommas, 1};
+        return ReadError{ReadError::Kind::DecimalCommaAmongCommas, 0};
     std::vector<std::string> names;
     std::string room;
     for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {

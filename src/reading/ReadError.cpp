@@ -89,6 +89,19 @@ std::string ReadError::message() const {
                                                    {"firstN", wholeNumber(sizes.first)},
                                                    {"n", wholeNumber(sizes.n)}});
     }
+    case Kind::AmbiguousColumn: {
+        std::string numbers;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (i == kListedColumns) {
+                numbers += ", \u2026";
+                break;
+            }
+            numbers += i == 0 ? "" : i + 1 == positions.size() ? " and " : ", ";
+            numbers += std::to_string(positions[i]);
+        }
+        return messages::kAmbiguousColumn.text(
+            {{"column", field.value_or("")}, {"columns", numbers}});
+    }
     case Kind::SemicolonFields:
         return messages::kSemicolonFields.text({where, quoted});
     case Kind::PointWithDecimalComma:

@@ -32,6 +32,7 @@ struct ReadError {
         NoNValue,                // the line has no field of its number of observations
         BadNValue,               // n is not a whole number from 1 to Criterion::kLargestCount
         UnequalSampleSizes,      // the models were fitted to different numbers of observations
+        AmbiguousColumn, // a name the header gives more than one column chosen: a usage error
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -64,6 +65,8 @@ struct ReadError {
         bool operator==(const SampleSizes&) const = default;
     };
     std::optional<SampleSizes> sampleSizes{};
+    // For AmbiguousColumn: the numbers, counted from 1, of the columns the name heads.
+    std::vector<std::size_t> positions{};
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
     // listed in one.
@@ -74,7 +77,8 @@ struct ReadError {
     std::string message() const;
     // Whether the fault lies in the command's options rather than in the data.
     bool isUsageError() const {
-        return kind == Kind::NoSuchColumn || kind == Kind::DecimalCommaAmongCommas;
+        return kind == Kind::NoSuchColumn || kind == Kind::DecimalCommaAmongCommas ||
+               kind == Kind::AmbiguousColumn;
     }
 
     bool operator==(const ReadError&) const = default;

@@ -634,9 +634,9 @@ TEST_F(ReportCommandEndToEnd, ControlCharactersNeverReachTheTerminal) {
         << message.err;
 }
 
-// Semicolons and decimal commas: each file and options give these names and AIC values, or
-// are refused with this message and status.
-TEST_F(ReportCommandEndToEnd, SemicolonsAndDecimalCommas) {
+// Semicolons and decimal commas, a header line, and columns named alike: each file and options
+// give these names and AIC values, or are refused with this message and status.
+TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
     const std::string semicolonLine =
         "m.txt: Line 1 seems to have its fields separated by semicolons (\"A1;204,5\"). Check "
         "the data.\nostrel-report: To read fields separated by semicolons, use --delimiter "
@@ -674,6 +674,17 @@ TEST_F(ReportCommandEndToEnd, SemicolonsAndDecimalCommas) {
         {"A1\t1\nA2\t2\n", "--delimiter space", 2, "",
          "ostrel-report: unknown delimiter \"space\" (use tab, comma or semicolon)\nTry "
          "'ostrel-report --help' for more information.\n"},
+        // A header may name two columns alike, but the name then chooses neither.
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header", 0, "model\taic\nx\t1\nz\t3\n", ""},
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column 3", 0, "model\taic\nx\t2\nz\t4\n",
+         ""},
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column AIC", 2, "",
+         "ostrel-report: m.txt: the columns 2 and 3 of the header are all named \"AIC\": choose "
+         "one by its number.\nTry 'ostrel-report --help' for more information.\n"},
+        {"m,K,AIC,K,K\nx,1,2,1,1\nz,3,4,1,1\n",
+         "--header --criterion aicc --sample-size 20 --k-column K", 2, "",
+         "ostrel-report: m.txt: the columns 2, 4 and 5 of the header are all named \"K\": choose "
+         "one by its number.\nTry 'ostrel-report --help' for more information.\n"},
         // A first line of column names: the hint names --header, which reads the file.
         {"Model\tAIC\nA1\t204\nA2\t202\n", "", 1, "",
          "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"
@@ -777,10 +788,10 @@ TEST_F(ReportCommandEndToEnd, EachModelsSampleSize) {
         std::string err;
     } refused[] = {
         {"A1\t204\t2\t20\nA2\t202\t6\t20\nB1\t206\t3\t21\n", "--criterion aicc --n-column 4",
-         "Lines 1 and 3 give different numbers of observations (n = 20 and n = 21)" + unequal},
+         "Line 3 gives n = 21 but line 1 gives n = 20" + unequal},
         // The AIC takes no n, but the models must still share their observations.
         {equal + "C1\t214\t1\t19\n", "--header --n-column nobs",
-         "Lines 2 and 5 give different numbers of observations (n = 20 and n = 19)" + unequal},
+         "Line 5 gives n = 19 but line 2 gives n = 20" + unequal},
         {"A1\t204\t2\t20\nA2\t202\t19\t20\n", "--criterion aicc --n-column 4",
          "Line 2: AICc needs more observations than K + 1 (n = 20, K = 19).\n"},
         {"A1\t204\t2\t20,5\nA2\t202\t6\t20\n", "--criterion aicc --n-column 4",
