@@ -231,6 +231,16 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
              " | cut -f 1-3,6,7",
          "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
          "        worked-example-k.txt | cut -f 1-3,6,7\n"},
+        {"--header --criterion aicc --sample-size 20 -f tsv " +
+             example("worked-example-k-csv2.csv") + " | cut -f 1,3,5,6",
+         "  $ ostrel-report --header --criterion aicc --sample-size 20 -f tsv \\\n"
+         "        worked-example-k-csv2.csv | cut -f 1,3,5,6\n"},
+        {"--header --loglik-column logLik --k-column K --criterion aicc --sample-size 20 --sort "
+         "-f tsv " +
+             example("worked-example-loglik.tsv") + " | cut -f 1-4,6",
+         "  $ ostrel-report --header --loglik-column logLik --k-column K \\\n"
+         "        --criterion aicc --sample-size 20 --sort -f tsv \\\n"
+         "        worked-example-loglik.tsv | cut -f 1-4,6\n"},
         {"--header --average b_age=se_age --average b_sex=se_sex -f tsv " +
              example("averaging-example.tsv") + " | cut -f 1,4,5,8",
          "  $ ostrel-report --header --average b_age=se_age --average b_sex=se_sex \\\n"
