@@ -3,6 +3,7 @@
 
 #include "cli/CommandOption.h"
 #include "cli/CommandReference.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <string_view>
@@ -34,16 +35,25 @@ std::string inferenceDisagreement(const CommandLine& line) {
 std::string disagreement(const CommandLine& line) {
     const Criterion::Kind kind = line.criterion;
     const std::string name = "--criterion " + Criterion(kind, 1.0).key();
-    if (Criterion::needsSampleSize(kind) && !line.sampleSize)
-        return name + " needs the sample size n: add --sample-size N";
+    if (line.nColumn && line.sampleSize)
+        return "--n-column gives each model's n, so it cannot go with --sample-size";
+    if (Criterion::needsSampleSize(kind) && !line.sampleSize && !line.nColumn)
+        return name + " needs the sample size n: add --sample-size N or --n-column C";
     if (Criterion::needsCHat(kind) && !line.cHat)
         return name + " needs the overdispersion factor: add --c-hat C (1 for none)";
     if (!Criterion::needsCHat(kind) && line.cHat)
         return "--c-hat is used only by --criterion qaic and qaicc";
     if (line.label && kind != Criterion::Kind::Aic)
         return "--label names values ranked as they are, so it cannot go with " + name;
-    if (line.kColumn && kind == Criterion::Kind::Aic)
-        return "--k-column is used only by --criterion aicc, bic, qaic and qaicc";
+    if (line.logLikelihoodColumn && line.aicColumn)
+        return "--loglik-column is read in place of the AIC, so it cannot go with --aic-column";
+    if (line.logLikelihoodColumn && line.label)
+        return "--label names values ranked as they are, so it cannot go with --loglik-column";
+    if (line.kColumn && kind == Criterion::Kind::Aic && !line.logLikelihoodColumn)
+        return "--k-column is used only by --criterion aicc, bic, qaic and qaicc, and by "
+               "--loglik-column";
+    if (line.decimalComma.value_or(false) && line.separator == FieldLayout::Separator::Comma)
+        return messages::kDecimalCommaAmongCommas.text();
     if (line.format != CommandLine::Format::Svg) {
         const std::pair<bool, std::string_view> chartOptions[] = {
             {line.title.has_value(), "--title"},
@@ -67,7 +77,8 @@ std::string disagreement(const CommandLine& line) {
     if (const std::string reason = inferenceDisagreement(line); !reason.empty())
         return reason;
     std::vector<ColumnChoice> chosen;
-    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn, &line.termsColumn})
+    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn,
+                               &line.logLikelihoodColumn, &line.nColumn, &line.termsColumn})
         if (*column)
             chosen.push_back(**column);
     for (const CommandLine::AveragedParameter& parameter : line.averages) {
@@ -150,6 +161,10 @@ ColumnLayout CommandLine::columns() const {
     layout.nameColumn = nameColumn;
     layout.aicColumn = aicColumn;
     layout.kColumn = kColumn;
+    layout.logLikelihoodColumn = logLikelihoodColumn;
+    layout.nColumn = nColumn;
+    layout.separator = separator;
+    layout.decimalComma = decimalComma;
     if (label)
         layout.criterion = Criterion::labelled(*label);
     else if (criterion != Criterion::Kind::Aic)
@@ -168,7 +183,8 @@ std::optional<std::vector<ShownColumn>> CommandLine::tableColumnsFor(const Crite
                                                                      std::string& error) const {
     if (tableColumns.empty())
         return std::vector<ShownColumn>();
-    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value()}, criterion, error);
+    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value(), columns().readsK()},
+                              criterion, error);
 }
 
 AveragingOptions CommandLine::averagingOptions() const {

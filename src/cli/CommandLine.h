@@ -34,6 +34,10 @@ struct CommandLine {
     std::optional<ColumnChoice> nameColumn;
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
+    std::optional<ColumnChoice> logLikelihoodColumn; // ln L, read in the AIC's place
+    std::optional<ColumnChoice> nColumn;             // each model's n, in place of --sample-size
+    std::optional<FieldLayout::Separator> separator;
+    std::optional<bool> decimalComma;
 
     // The tables': the keys of the columns, in order (empty for the format's own), and the
     // decimals of the Markdown and LaTeX tables' figures.

@@ -134,6 +134,16 @@ bool addAverage(CommandLine& line, const std::string& value, std::string& error)
     return true;
 }
 
+std::optional<FieldLayout::Separator> parseSeparator(const std::string& text) {
+    if (text == "tab")
+        return FieldLayout::Separator::Tab;
+    if (text == "comma")
+        return FieldLayout::Separator::Comma;
+    if (text == "semicolon")
+        return FieldLayout::Separator::Semicolon;
+    return std::nullopt;
+}
+
 struct FormatName {
     std::string_view name;
     CommandLine::Format format;
@@ -295,6 +305,33 @@ constexpr CommandOption kOptions[] = {
          line.header = true;
          return true;
      }},
+    {"", "--delimiter", "D",
+     "the fields' separator: tab, comma or semicolon; by default\n"
+     "a tab or a comma, and with --header the header's own",
+     "Files written by R's write.csv2 and by spreadsheets set to a decimal comma separate their "
+     "fields by semicolons; a line that seems to do so is refused unless this says so.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.separator = parseSeparator(value);
+         if (!line.separator)
+             error = "unknown delimiter \"" + value + "\" (use tab, comma or semicolon)";
+         return line.separator.has_value();
+     }},
+    {"", "--decimal-comma", "",
+     "numbers are written with a decimal comma (204,5); the\n"
+     "default with semicolons, as R's read.csv2 reads them",
+     "Without --delimiter or --header, the fields are then separated by tabs.",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.decimalComma = true;
+         return true;
+     }},
+    {"", "--decimal-point", "",
+     "numbers are written with a decimal point (204.5), even\n"
+     "with semicolons",
+     "",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.decimalComma = false;
+         return true;
+     }},
     {"", "--name-column", "C",
      "the columns of the name, the AIC and K, by number from 1\n"
      "or, with --header, by name; by default the first three,\n"
@@ -311,6 +348,25 @@ constexpr CommandOption kOptions[] = {
     {"", "--k-column", "C", "", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.kColumn, value, error);
+     }},
+    {"", "--loglik-column", "C",
+     "the column of each model's log-likelihood ln L, read in\n"
+     "place of the AIC, which is then -2 ln L + 2K; K is read\n"
+     "as for --criterion (the third field, or --k-column)",
+     "Programs that print ln L and K rather than the AIC (as AICcmodavg's aictabCustom takes "
+     "them) need no conversion; every criterion is worked out from that AIC. Whenever K is "
+     "read, the tables add the columns k and log_likelihood, -(AIC - 2K)/2.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.logLikelihoodColumn, value, error);
+     }},
+    {"", "--n-column", "C",
+     "the column of each model's number of observations n, in\n"
+     "place of --sample-size; a set whose n differ is refused",
+     "Models compared by an information criterion must be fitted to the same observations, so "
+     "the file is refused at the first line whose n differs from the first line's, naming "
+     "both lines.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         return setColumn(line.nColumn, value, error);
      }},
     {"", "--average", "EST=SE",
      "instead of the model table, the parameter whose estimates\n"

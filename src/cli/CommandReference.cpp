@@ -33,13 +33,36 @@ constexpr Example kExamples[] = {
      "third field (examples/worked-example-k.txt): A2, best by AIC, has six parameters\n"
      "and falls to third.",
      "ostrel-report --criterion aicc --sample-size 20 --sort -f tsv\n"
-     "worked-example-k.txt | cut -f 1-3,5,6",
+     "worked-example-k.txt | cut -f 1-3,6,7",
      "model\taic\tk\tdelta_aicc\tweight\n"
      "A1\t204\t2\t0\t0.6464786040808008\n"
      "B1\t206\t3\t2.7941176470588234\t0.1598892325833875\n"
      "A2\t202\t6\t3.755656108597285\t0.09886072568292911\n"
      "B2\t206\t4\t3.9607843137254903\t0.08922381121173158\n"
      "C1\t214\t1\t9.516339869281046\t0.005547626441151\n"},
+    {"The same models as R's write.csv2 writes them, with row names, quotes and\n"
+     "semicolons (examples/worked-example-k-csv2.csv): the header shows the\n"
+     "separator, and semicolons bring the decimal comma, as in R's read.csv2.",
+     "ostrel-report --header --criterion aicc --sample-size 20 -f tsv\n"
+     "worked-example-k-csv2.csv | cut -f 1,3,5,6",
+     "model\tk\taicc\tdelta_aicc\n"
+     "A1\t2\t204.7058823529412\t0\n"
+     "A2\t6\t208.46153846153845\t3.755656108597285\n"
+     "B1\t3\t207.5\t2.7941176470588234\n"
+     "B2\t4\t208.66666666666666\t3.9607843137254903\n"
+     "C1\t1\t214.22222222222223\t9.516339869281046\n"},
+    {"The same models by their log-likelihoods ln L and K, as AICcmodavg's\n"
+     "aictabCustom takes them (examples/worked-example-loglik.tsv): the AIC is\n"
+     "-2 ln L + 2K, and the figures are those of the AIC values.",
+     "ostrel-report --header --loglik-column logLik --k-column K\n"
+     "--criterion aicc --sample-size 20 --sort -f tsv\n"
+     "worked-example-loglik.tsv | cut -f 1-4,6",
+     "model\taic\tk\tlog_likelihood\tdelta_aicc\n"
+     "A1\t204\t2\t-100\t0\n"
+     "B1\t206\t3\t-100\t2.7941176470588234\n"
+     "A2\t202\t6\t-95\t3.755656108597285\n"
+     "B2\t206\t4\t-99\t3.9607843137254903\n"
+     "C1\t214\t1\t-106\t9.516339869281046\n"},
     {"Two parameters averaged over four models (examples/averaging-example.tsv):\n"
      "b_sex is absent from two of them, which weigh 0.41 together, so its full\n"
      "average (0 where absent) is well below its conditional one; b_age's absent\n"
@@ -145,6 +168,8 @@ std::string_view shownWith(TableColumn::Shown shown) {
         return "(--confidence)";
     case TableColumn::Shown::WithComputedCriterion:
         return "(--criterion)";
+    case TableColumn::Shown::WithK:
+        return "(K read)";
     }
     return "";
 }

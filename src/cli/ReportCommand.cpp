@@ -115,6 +115,10 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     ModelFileReader::Result models = readModels(line, in, cells);
     if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
         err << kProgram << ": " << failure->message << "\n";
+        if (failure->refusal && failure->refusal->kind == ReadError::Kind::SemicolonFields)
+            err << kProgram << ": " << messages::kReadWithSemicolons.text() << "\n";
+        if (failure->refusal && failure->refusal->namesColumns)
+            err << kProgram << ": " << messages::kUseHeader.text() << "\n";
         if (failure->usageError) {
             err << "Try '" << kProgram << " --help' for more information.\n";
             return kUsageError;
@@ -124,8 +128,10 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     const ModelSet& set = std::get<ModelSet>(models);
     try {
         // The weights take memory of their own, so a lack of it is told as for the output.
-        const std::optional<Statistics> statistics =
-            Statistics::compute(set, line.columns().criterion);
+        const Criterion criterion = cells.sampleSize
+                                        ? line.columns().criterion.withSampleSize(*cells.sampleSize)
+                                        : line.columns().criterion;
+        const std::optional<Statistics> statistics = Statistics::compute(set, criterion);
         if (!statistics) {
             err << kProgram << ": " << noLowAic(name) << "\n";
             return kDataRefused;

@@ -27,6 +27,10 @@ inline constexpr UserMessage kCommaInAic{"Line {line} holds \"{field}\": write d
 inline constexpr UserMessage kUnclearCommaInAic{
     "Line {line} holds \"{field}\": write decimal numbers with a point and no thousands "
     "separator."};
+inline constexpr UserMessage kNoLogLikelihood{
+    "Line {line} holds no log-likelihood value. Check the data."};
+inline constexpr UserMessage kNoLogLikelihoodInField{
+    "Line {line} holds no log-likelihood value (\"{field}\"). Check the data."};
 inline constexpr UserMessage kAicOutOfRange{
     "Line {line} holds an AIC value out of range. Check the data."};
 inline constexpr UserMessage kLineTooLong{"Line {line} is longer than 1 MiB. Check the data."};
@@ -44,12 +48,25 @@ inline constexpr UserMessage kBadKValue{
 inline constexpr UserMessage kTooManyParameters{
     "Line {line}: {criterion} needs more observations than K + {beyond} (n = {n}, K = {k})."};
 
+// Each model's number of observations n, from a column of its own: {field} as quoted, {most}
+// the largest n taken; {first} and {firstN} the line that gave the first n and that n.
+inline constexpr UserMessage kNoNValue{"Line {line} holds no n value. Check the data."};
+inline constexpr UserMessage kBadNValue{
+    "Line {line} holds n \"{field}\": n, the number of observations, must be a whole number "
+    "from 1 to {most}."};
+inline constexpr UserMessage kUnequalSampleSizes{
+    "Line {line} gives n = {n} but line {first} gives n = {firstN}: models fitted to different "
+    "observations cannot be compared by these criteria."};
+
 // A file with a header: a quoted field left open, and a column the header lacks (a usage
 // error); {columns} lists the header's names, each quoted.
 inline constexpr UserMessage kUnclosedQuote{
     "Line {line} holds a quoted field that is not closed on the line. Check the data."};
 inline constexpr UserMessage kNoSuchColumn{
     "the header has no column {column}; its columns are {columns}."};
+// A name the header gives more than one column (a usage error); {columns} their numbers.
+inline constexpr UserMessage kAmbiguousColumn{
+    "the columns {columns} of the header are all named {column}: choose one by its number."};
 
 // A cell read beside the name and the value, such as an estimate or its standard error:
 // {column} is the column as shown (its name quoted, or its number), {field} the cell as quoted.
@@ -58,6 +75,22 @@ inline constexpr UserMessage kNoCell{
 inline constexpr UserMessage kNotANumber{
     "Line {line} holds \"{field}\" in the column {column}: write a number, or leave the cell "
     "empty (or NA) where the model lacks it."};
+// Fields parted by semicolons where a tab or a comma parts them, {field} the line as quoted;
+// numbers with a decimal comma. ostrel-report follows the first with the option that reads
+// such a file.
+inline constexpr UserMessage kSemicolonFields{
+    "Line {line} seems to have its fields separated by semicolons (\"{field}\"). Check the "
+    "data."};
+inline constexpr UserMessage kReadWithSemicolons{
+    "To read fields separated by semicolons, use --delimiter semicolon."};
+// ostrel-report's words after a refused line 1 that reads as column names.
+inline constexpr UserMessage kUseHeader{"If line 1 names the columns, use --header."};
+inline constexpr UserMessage kPointWithDecimalComma{
+    "Line {line} holds \"{field}\": with a decimal comma, write decimal numbers with a comma and "
+    "no thousands separator."};
+inline constexpr UserMessage kDecimalCommaAmongCommas{
+    "a decimal comma cannot be read in fields separated by commas; choose --delimiter "
+    "semicolon or tab"};
 
 // A model-set file refused as a whole: {file} is its name, {reason} the system's words.
 inline constexpr UserMessage kTooFewModels{

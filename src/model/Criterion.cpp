@@ -45,6 +45,15 @@ Criterion Criterion::labelled(std::string label) {
     return criterion;
 }
 
+Criterion Criterion::withSampleSize(double sampleSize) const {
+    Criterion criterion = *this;
+    if (needsSampleSize(kind_)) {
+        criterion.sampleSize_ = sampleSize;
+        criterion.logSampleSize_ = std::log(sampleSize);
+    }
+    return criterion;
+}
+
 std::optional<Criterion::Kind> Criterion::kindNamed(std::string_view key) {
     for (const KindName& entry : kKindNames)
         if (lowerCase(entry.name) == lowerCase(key))

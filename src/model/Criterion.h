@@ -35,6 +35,9 @@ public:
     Criterion(Kind kind, std::optional<double> sampleSize, double cHat = 1.0);
     // Values ranked as they are, shown under `label` ("BIC", "WAIC").
     static Criterion labelled(std::string label);
+    // The same criterion for a sample of `sampleSize` observations, a whole number from 1 to
+    // kLargestCount; a criterion that takes no n is returned as it is.
+    Criterion withSampleSize(double sampleSize) const;
 
     // "aicc" and the like, as the command line names them, in any letter case ("AICc").
     static std::optional<Kind> kindNamed(std::string_view key);

@@ -13,10 +13,19 @@ namespace {
 std::variant<std::size_t, ReadError> find(const ColumnChoice& choice,
                                           const std::vector<std::string>& names) {
     if (choice.number == 0) {
-        const auto named = std::find(names.begin(), names.end(), choice.name);
-        if (named != names.end())
-            return static_cast<std::size_t>(named - names.begin());
-        return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
+        // A header may name two columns alike, which R and pandas would have renamed: the name
+        // then chooses neither.
+        std::vector<std::size_t> positions;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == choice.name)
+                positions.push_back(i + 1);
+        if (positions.size() == 1)
+            return positions.front() - 1;
+        if (positions.empty())
+            return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
+        ReadError error{ReadError::Kind::AmbiguousColumn, 0, choice.shown()};
+        error.positions = std::move(positions);
+        return error;
     }
     if (choice.number > names.size())
         return ReadError{ReadError::Kind::NoSuchColumn, 0, choice.shown(), {}, names};
@@ -51,6 +60,16 @@ std::optional<ReadError> placeCells(const ColumnLayout& columns, FieldLayout& fi
     return std::nullopt;
 }
 
+// The separator a header line uses: a tab wherever there is one, else the more frequent of
+// semicolons and commas.
+FieldLayout::Separator separatorOf(std::string_view line) {
+    if (line.find('\t') != std::string_view::npos)
+        return FieldLayout::Separator::Tab;
+    const auto semicolons = std::count(line.begin(), line.end(), ';');
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    return semicolons > commas ? FieldLayout::Separator::Semicolon : FieldLayout::Separator::Comma;
+}
+
 } // namespace
 
 std::string ColumnChoice::shown() const {
@@ -61,12 +80,27 @@ std::string ColumnChoice::shown() const {
     return quoted;
 }
 
+void ColumnLayout::setNumberForm(FieldLayout& fields) const {
+    fields.decimalComma =
+        decimalComma.value_or(fields.separator == FieldLayout::Separator::Semicolon);
+}
+
 FieldLayout ColumnLayout::withoutHeader() const {
     FieldLayout fields;
+    // A decimal comma leaves the comma no separator's job: the fields are parted by tabs.
+    if (separator)
+        fields.separator = *separator;
+    else if (decimalComma.value_or(false))
+        fields.separator = FieldLayout::Separator::Tab;
+    setNumberForm(fields);
     fields.name = nameColumn ? nameColumn->number - 1 : 0;
-    fields.aic = aicColumn ? aicColumn->number - 1 : 1;
+    fields.logLikelihood = logLikelihoodColumn.has_value();
+    const std::optional<ColumnChoice>& valueColumn = this->valueColumn();
+    fields.aic = valueColumn ? valueColumn->number - 1 : 1;
     if (readsK())
         fields.k = kColumn ? kColumn->number - 1 : 2;
+    if (nColumn)
+        fields.n = nColumn->number - 1;
     placeCells(*this, fields, nullptr, [](const ColumnChoice& choice, std::size_t& into) {
         into = choice.number - 1;
         return std::optional<ReadError>();
@@ -77,8 +111,11 @@ FieldLayout ColumnLayout::withoutHeader() const {
 std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view line) const {
     FieldLayout fields;
     fields.quoted = true;
-    fields.separator = line.find('\t') != std::string_view::npos ? FieldLayout::Separator::Tab
-                                                                 : FieldLayout::Separator::Comma;
+    fields.separator = separator.value_or(separatorOf(line));
+    setNumberForm(fields);
+    // "204,5" cut at its comma would be read as 204 and 5.
+    if (fields.decimalComma && fields.separator == FieldLayout::Separator::Comma)
+        return ReadError{ReadError::Kind::DecimalCommaAmongCommas, 0};
     std::vector<std::string> names;
     std::string room;
     for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {
@@ -102,13 +139,20 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     };
     if (auto error = place(nameColumn, 0, fields.name))
         return *error;
-    if (auto error = place(aicColumn, 1, fields.aic))
+    fields.logLikelihood = logLikelihoodColumn.has_value();
+    if (auto error = place(valueColumn(), 1, fields.aic))
         return *error;
     if (readsK()) {
         std::size_t k = 0;
         if (auto error = place(kColumn, 2, k))
             return *error;
         fields.k = k;
+    }
+    if (nColumn) {
+        std::size_t n = 0;
+        if (auto error = placeNamed(*nColumn, n))
+            return *error;
+        fields.n = n;
     }
     if (auto error = placeCells(*this, fields, &names, placeNamed))
         return *error;

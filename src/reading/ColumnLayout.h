@@ -34,19 +34,38 @@ struct ColumnLayout {
     std::optional<ColumnChoice> nameColumn;
     std::optional<ColumnChoice> aicColumn;
     std::optional<ColumnChoice> kColumn;
+    // The column of each model's log-likelihood, read in place of the AIC value.
+    std::optional<ColumnChoice> logLikelihoodColumn;
+    // The column of each model's number of observations n, which must be the same for all.
+    std::optional<ColumnChoice> nColumn;
     Criterion criterion;
     // Columns read into a ModelCells beside the name and the value: numbers, and one of text.
     std::vector<ColumnChoice> numberColumns;
     std::optional<ColumnChoice> textColumn;
+    // The separator chosen; without one, a header line's own separator (a tab, else the more
+    // frequent of semicolons and commas), and without a header the window's tab or comma.
+    std::optional<FieldLayout::Separator> separator;
+    // Whether numbers are written with a decimal comma; without a choice, they are when fields
+    // are parted by semicolons, as R's read.csv2 pairs them.
+    std::optional<bool> decimalComma;
 
-    bool readsK() const { return criterion.isComputed(); }
-    bool readsCells() const { return !numberColumns.empty() || textColumn; }
+    // K is read for a criterion worked out from it, and to work out the AIC from ln L.
+    bool readsK() const { return criterion.isComputed() || logLikelihoodColumn; }
+    bool readsCells() const { return !numberColumns.empty() || textColumn || nColumn; }
 
     // The fields of a file without a header.
     FieldLayout withoutHeader() const;
     // The fields of a file with the header line `line`; a column named that the header lacks,
-    // or a number beyond its columns, is refused as a usage error.
+    // a number beyond its columns, or a decimal comma in fields parted by commas, is refused as
+    // a usage error.
     std::variant<FieldLayout, ReadError> fromHeader(std::string_view line) const;
+
+private:
+    void setNumberForm(FieldLayout& fields) const;
+    // The column of the AIC value, or of ln L in its place.
+    const std::optional<ColumnChoice>& valueColumn() const {
+        return logLikelihoodColumn ? logLikelihoodColumn : aicColumn;
+    }
 };
 
 } // namespace ostrel

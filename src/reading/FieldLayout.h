@@ -13,15 +13,22 @@ namespace ostrel {
 // Where a line's fields part and which of them hold the name, the AIC value and K, counted
 // from 0. A file without a header parts its fields as the window does: a tab and a comma alike,
 // except that a field after a tab runs to the next tab. A file with a header parts them at the
-// one separator its header uses, and a field may be quoted as in RFC 4180.
+// one separator its header uses, and a field may be quoted as in RFC 4180. A file may also part
+// its fields at one separator the user chooses, semicolons among them, and write its numbers with
+// a decimal comma, as R's write.csv2 and many spreadsheets do.
 struct FieldLayout {
-    enum class Separator { TabOrComma, Tab, Comma };
+    enum class Separator { TabOrComma, Tab, Comma, Semicolon };
 
     Separator separator = Separator::TabOrComma;
     bool quoted = false;
+    bool decimalComma = false;
+    // Whether the value field holds the log-likelihood ln L rather than the AIC, which is then
+    // -2 ln L + 2K.
+    bool logLikelihood = false;
     std::size_t name = 0;
     std::size_t aic = 1;
     std::optional<std::size_t> k;
+    std::optional<std::size_t> n; // each model's number of observations
     // Fields read into a ModelCells: where each lies, its column as messages show it, and the
     // column's name (the header's, or "column 3" without a header).
     struct Cell {
@@ -41,9 +48,10 @@ struct FieldLayout {
     public:
         Cursor(std::string_view line, const FieldLayout& layout)
             : line_(line), quoted_(layout.quoted),
-              stop_(layout.separator == Separator::Tab     ? '\t'
-                    : layout.separator == Separator::Comma ? ','
-                                                           : kTabOrComma) {}
+              stop_(layout.separator == Separator::Tab         ? '\t'
+                    : layout.separator == Separator::Comma     ? ','
+                    : layout.separator == Separator::Semicolon ? ';'
+                                                               : kTabOrComma) {}
 
         bool atEnd() const { return start_ > line_.size(); }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ struct ModelCells {
     std::vector<std::string> numberNames;     // each number column's name, as FieldLayout's
     std::vector<std::vector<double>> numbers; // one entry a number column, one cell a model
     std::vector<std::string> texts;           // one cell a model, when a text column is read
+    // The number of observations n that every model was fitted to, when a column gives each
+    // model's, and the line that gave it first.
+    std::optional<double> sampleSize;
+    std::size_t sampleSizeLine = 0;
 };
 
 } // namespace ostrel

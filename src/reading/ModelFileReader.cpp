@@ -32,8 +32,11 @@ Failure inFile(const std::string& name, const std::string& message, bool usageEr
 }
 
 std::optional<Failure> failure(const std::string& name, const std::optional<ReadError>& readError) {
-    if (readError)
-        return inFile(name, readError->message(), readError->isUsageError());
+    if (readError) {
+        Failure refused = inFile(name, readError->message(), readError->isUsageError());
+        refused.refusal = readError;
+        return refused;
+    }
     return std::nullopt;
 }
 
@@ -41,6 +44,15 @@ ModelFileReader::Result outcome(std::optional<Failure> failure, ModelSet& set) {
     if (failure)
         return *std::move(failure);
     return std::move(set);
+}
+
+// Memory ran out while `set` was read: what was read is dropped.
+Failure outOfMemory(const std::string& name, ModelSet& set, ModelCells* cells) {
+    const std::size_t modelsRead = set.count();
+    set.clear();
+    if (cells)
+        *cells = {};
+    return inFile(name, messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}}));
 }
 
 // Reads the lines of `stream` in one pass into `set`. Memory running out is a refusal like any
@@ -55,11 +67,7 @@ std::optional<Failure> readInOnePass(std::istream& stream, const std::string& na
                 ? ModelSetReader::readModelSet(source, *options.count, set, options.columns, cells)
                 : ModelSetReader::readAllModels(source, set, options.columns, cells);
     } catch (const std::bad_alloc&) {
-        const std::size_t modelsRead = set.count();
-        set.clear();
-        if (cells)
-            *cells = {};
-        return inFile(name, messages::kOutOfMemory.text({{"models", std::to_string(modelsRead)}}));
+        return outOfMemory(name, set, cells);
     }
     return failure(name, readError);
 }
@@ -118,8 +126,8 @@ struct HalfRead {
             FileRange range(file, begin, end);
             std::istream stream(&range);
             StreamLineSource source(stream, StreamLineSource::kDefaultMaxLineBytes, begin == 0);
-            part =
-                ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion);
+            part = ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion,
+                                            nullptr, begin == 0);
             endedShort = range.endedShort();
         } catch (...) {
             failure = std::current_exception();
@@ -181,9 +189,14 @@ ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesyste
         refusal = failure(name, halves->error);
         endedShort = halves->endedShort;
     } else {
-        FileRange range(opened, 0);
-        std::istream stream(&range);
-        refusal = readInOnePass(stream, name, options, set, cells);
+        // The range's buffer too may be more than the memory left after the halves failed.
+        try {
+            FileRange range(opened, 0);
+            std::istream stream(&range);
+            refusal = readInOnePass(stream, name, options, set, cells);
+        } catch (const std::bad_alloc&) {
+            refusal = outOfMemory(name, set, cells);
+        }
     }
     // What was read may be partly the file before and partly the file after: whatever it
     // gave, a verdict or models, it is not the file's.

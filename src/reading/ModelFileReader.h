@@ -50,6 +50,8 @@ public:
     struct Failure {
         std::string message;
         bool usageError = false;
+        // What refused a line or the header, when that is what refused the input.
+        std::optional<ReadError> refusal{};
     };
 
     // The models read, or why there are none.

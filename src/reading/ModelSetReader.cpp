@@ -30,6 +30,18 @@ std::optional<ReadError> errorFor(LineSource::Status status, std::size_t lineNum
     return ReadError{ReadError::Kind::ReadFailed, lineNumber};
 }
 
+// A number written with a decimal comma, written with a point (into `room` when it holds a
+// comma); nothing when it holds a point, which would be a thousands separator or a slip.
+std::optional<std::string_view> writtenWithPoint(std::string_view field, std::string& room) {
+    if (field.find('.') != std::string_view::npos)
+        return std::nullopt;
+    if (field.find(',') == std::string_view::npos)
+        return field;
+    room.assign(field);
+    std::replace(room.begin(), room.end(), ',', '.');
+    return room;
+}
+
 // K written as at most 15 digits and nothing else, as it mostly is: a whole number the
 // double holds exactly, read without the general scan.
 std::optional<double> digitsOnly(std::string_view field) {
@@ -61,11 +73,35 @@ std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, d
     return std::nullopt;
 }
 
-// K from its field, when it is one `criterion` accepts, or why it is refused.
+// Each model's number of observations n from its field, or why it is refused; with a decimal
+// comma `room` may hold it written with a point.
+std::optional<ReadError> readN(std::string_view field, std::size_t lineNumber, bool decimalComma,
+                               std::string& room, double& n) {
+    const std::optional<std::string_view> number =
+        decimalComma ? writtenWithPoint(field, room) : std::optional(field);
+    std::optional<ReadError> error =
+        number ? readK(*number, lineNumber, n)
+               : ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
+    if (!error && n >= 1.0)
+        return std::nullopt;
+    if (error && error->kind == ReadError::Kind::NoKValue)
+        return ReadError{ReadError::Kind::NoNValue, lineNumber};
+    return ReadError{ReadError::Kind::BadNValue, lineNumber, std::string(field)};
+}
+
+// K from its field, when it is one `criterion` accepts, or why it is refused. With a decimal
+// comma, "3,0" is K = 3 and `room` holds it written with a point.
 std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineNumber,
-                                       const Criterion& criterion, double& k) {
-    if (auto error = readK(field, lineNumber, k))
+                                       const Criterion& criterion, bool decimalComma,
+                                       std::string& room, double& k) {
+    const std::optional<std::string_view> number =
+        decimalComma ? writtenWithPoint(field, room) : std::optional(field);
+    if (!number)
+        return ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
+    if (auto error = readK(*number, lineNumber, k)) {
+        error->field = std::string(field);
         return error;
+    }
     if (criterion.acceptsParameters(k))
         return std::nullopt;
     return ReadError{ReadError::Kind::TooManyParameters, lineNumber, std::nullopt,
@@ -73,11 +109,21 @@ std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineN
                                         criterion.observationsBeyondK()}};
 }
 
-// The AIC value of a field already cut from its line, or why it is refused.
-std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, double& aic) {
-    if (field.find(',') != std::string_view::npos)
+// The AIC value of a field already cut from its line, or why it is refused. With a decimal
+// comma, `room` holds the field written with a point.
+std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, bool decimalComma,
+                                 std::string& room, double& aic) {
+    std::string_view number = field;
+    if (decimalComma) {
+        const std::optional<std::string_view> pointed = writtenWithPoint(field, room);
+        if (!pointed)
+            return ReadError{ReadError::Kind::PointWithDecimalComma, lineNumber,
+                             std::string(field)};
+        number = *pointed;
+    } else if (field.find(',') != std::string_view::npos) {
         return ReadError{ReadError::Kind::CommaInAic, lineNumber, std::string(field)};
-    const NumberScan scan = scanWholeNumber(field);
+    }
+    const NumberScan scan = scanWholeNumber(number);
     if (scan.kind == NumberScan::Kind::NoNumber)
         return ReadError{ReadError::Kind::NoAicValue, lineNumber, std::string(field)};
     if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
@@ -87,10 +133,29 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
     return std::nullopt;
 }
 
+// A refusal of the value field, named for what the field holds: ln L in place of the AIC.
+ReadError ofValueField(ReadError error, const FieldLayout& fields) {
+    if (fields.logLikelihood && error.kind == ReadError::Kind::NoAicValue)
+        error.kind = ReadError::Kind::NoLogLikelihood;
+    return error;
+}
+
+// Turns `value`, a model's ln L, into its AIC, -2 ln L + 2K, or tells why it cannot be: the
+// doubling may carry it out of range.
+std::optional<ReadError> aicFromLogLikelihood(double& value, double k, std::size_t lineNumber) {
+    const double aic = -2.0 * value + 2.0 * k + 0.0;
+    if (std::fabs(aic) > kLargestAic)
+        return ReadError{ReadError::Kind::AicOutOfRange, lineNumber};
+    value = aic;
+    return std::nullopt;
+}
+
 // A cell of a number column: NaN where the model lacks the figure (an empty cell, "NA" or
-// "NaN", as R and pandas write it); infinities are read, for the caller to judge.
+// "NaN", as R and pandas write it); infinities are read, for the caller to judge. With a decimal
+// comma, `room` holds the cell written with a point.
 std::optional<ReadError> readCell(std::string_view field, std::size_t lineNumber,
-                                  const FieldLayout::Cell& column, double& value) {
+                                  const FieldLayout::Cell& column, bool decimalComma,
+                                  std::string& room, double& value) {
     const std::size_t first = field.find_first_not_of(" \r");
     const std::string_view trimmed =
         first == std::string_view::npos
@@ -100,7 +165,9 @@ std::optional<ReadError> readCell(std::string_view field, std::size_t lineNumber
         value = std::numeric_limits<double>::quiet_NaN();
         return std::nullopt;
     }
-    const NumberScan scan = scanWholeNumber(trimmed);
+    const std::optional<std::string_view> number =
+        decimalComma ? writtenWithPoint(trimmed, room) : std::optional(trimmed);
+    const NumberScan scan = number ? scanWholeNumber(*number) : NumberScan{};
     if (scan.kind != NumberScan::Kind::NoNumber) {
         value = scan.value + 0.0;
         return std::nullopt;
@@ -121,7 +188,8 @@ std::optional<ReadError> readCells(std::size_t index, std::string_view field,
                                    ModelSetReader::ParsedLine& entry) {
     for (std::size_t c = 0; c < fields.numbers.size(); ++c)
         if (fields.numbers[c].field == index)
-            if (auto error = readCell(field, lineNumber, fields.numbers[c], entry.numbers[c]))
+            if (auto error = readCell(field, lineNumber, fields.numbers[c], fields.decimalComma,
+                                      entry.pointedNumber, entry.numbers[c]))
                 return error;
     if (fields.text && fields.text->field == index)
         entry.text.assign(field);
@@ -148,12 +216,44 @@ std::optional<ReadError> missingCell(std::size_t count, std::size_t lineNumber,
 
 // Parses a line into `parsed`, whose room is used again from line to line, and adds its model,
 // and its cells to `cells` when the layout reads any.
+// Whether a line whose fields a tab or a comma parts seems to part them by semicolons instead:
+// it holds no tab, and its name field holds a semicolon with a number after it, as "A1;204,5"
+// does. Read as it comes, that line would be model "A1;204" with AIC 5.
+bool partedBySemicolons(std::string_view line, std::string_view name, const FieldLayout& fields) {
+    if (fields.separator == FieldLayout::Separator::Semicolon)
+        return false;
+    const auto digit = [&](std::size_t i) {
+        return i < name.size() && name[i] >= '0' && name[i] <= '9';
+    };
+    for (std::size_t i = name.find(';'); i != std::string_view::npos; i = name.find(';', i + 1)) {
+        std::size_t j = i + 1;
+        if (j < name.size() && (name[j] == '-' || name[j] == '+'))
+            ++j;
+        if (j < name.size() && name[j] == '.')
+            ++j;
+        if (digit(j))
+            return line.find('\t') == std::string_view::npos;
+    }
+    return false;
+}
+
+// Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set,
                                  const FieldLayout& fields, const Criterion& criterion,
                                  ModelCells* cells) {
     if (auto error = ModelSetReader::parseLine(line, lineNumber, fields, criterion, parsed))
         return error;
+    if (fields.n) {
+        if (!cells->sampleSize) {
+            cells->sampleSize = parsed.n;
+            cells->sampleSizeLine = lineNumber;
+        } else if (*cells->sampleSize != parsed.n) {
+            ReadError error{ReadError::Kind::UnequalSampleSizes, lineNumber};
+            error.sampleSizes = {cells->sampleSizeLine, *cells->sampleSize, parsed.n};
+            return error;
+        }
+    }
     if (fields.k)
         set.add(parsed.name, parsed.aic, parsed.k);
     else
@@ -172,6 +272,36 @@ std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
     return std::nullopt;
 }
 
+// Whether the refused line 1, `line`, reads as column names: none of its fields reads as a
+// number, and the line after it, taken from `source`, would be read.
+bool namesColumns(std::string_view line, LineSource& source, const FieldLayout& fields,
+                  const Criterion& criterion) {
+    std::string room;
+    for (FieldLayout::Cursor cursor(line, fields); !cursor.atEnd();) {
+        std::string_view field;
+        if (!cursor.next(field, [&]() -> std::string& { return room; }) ||
+            scanWholeNumber(field).kind != NumberScan::Kind::NoNumber)
+            return false;
+    }
+    std::string next;
+    ModelSetReader::ParsedLine parsed;
+    return source.nextLine(next) == LineSource::Status::Line &&
+           !ModelSetReader::parseLine(next, 2, fields, criterion, parsed);
+}
+
+// Adds the line as addLine does; a refused line 1 of a file without a header is marked when it
+// reads as column names.
+std::optional<ReadError> addLineOrNames(std::string_view line, std::size_t lineNumber,
+                                        ModelSetReader::ParsedLine& parsed, ModelSet& set,
+                                        const FieldLayout& fields, const Criterion& criterion,
+                                        ModelCells* cells, LineSource& source, bool fileStart) {
+    std::optional<ReadError> error =
+        addLine(line, lineNumber, parsed, set, fields, criterion, cells);
+    if (error && fileStart && lineNumber == 1)
+        error->namesColumns = namesColumns(line, source, fields, criterion);
+    return error;
+}
+
 } // namespace
 
 std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::size_t lineNumber,
@@ -186,9 +316,9 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     // Fields are cut only as far as the last one read, and at least two: a line of the window's
     // fields that holds one holds no AIC value, whatever the columns chosen. A line of quoted
     // fields is cut whole, so that a quote left open anywhere refuses it.
-    std::size_t last =
-        fields.quoted ? std::numeric_limits<std::size_t>::max()
-                      : std::max({fields.name, fields.aic, fields.k.value_or(0), std::size_t{1}});
+    std::size_t last = fields.quoted ? std::numeric_limits<std::size_t>::max()
+                                     : std::max({fields.name, fields.aic, fields.k.value_or(0),
+                                                 fields.n.value_or(0), std::size_t{1}});
     for (const FieldLayout::Cell& cell : fields.numbers)
         last = std::max(last, cell.field);
     if (fields.text)
@@ -198,8 +328,10 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     std::string_view nameField;
     std::string_view aicField;
     std::string_view kField;
+    std::string_view nField;
     bool hasAic = false;
     bool hasK = false;
+    bool hasN = false;
     FieldLayout::Cursor cursor(text, fields);
     std::size_t count = 0;
     for (; count <= last && !cursor.atEnd(); ++count) {
@@ -221,22 +353,43 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
             kField = field;
             hasK = true;
         }
+        if (fields.n == count) {
+            nField = field;
+            hasN = true;
+        }
         // A cell is read before the next field takes its room; its fault waits for the AIC's.
         if (fields.readsCells() && !cellError)
             cellError = readCells(count, field, lineNumber, fields, entry);
     }
+    if (partedBySemicolons(text, nameField, fields))
+        return ReadError{ReadError::Kind::SemicolonFields, lineNumber, std::string(text)};
     if (!hasAic || (fields.separator == FieldLayout::Separator::TabOrComma && count < 2))
-        return ReadError{ReadError::Kind::NoAicValue, lineNumber};
+        return ofValueField(ReadError{ReadError::Kind::NoAicValue, lineNumber}, fields);
     // After a comma the field holds no comma: only a decimal comma or a thousands separator
     // after a tab is refused as such.
-    if (auto error = readAic(aicField, lineNumber, entry.aic))
-        return error;
+    if (auto error =
+            readAic(aicField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.aic))
+        return ofValueField(*error, fields);
+    // A criterion's small-sample correction takes the n of the model's own line.
+    std::optional<Criterion> withN;
+    if (fields.n) {
+        if (!hasN)
+            return ReadError{ReadError::Kind::NoNValue, lineNumber};
+        if (auto error =
+                readN(nField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.n))
+            return error;
+        withN = criterion.withSampleSize(entry.n);
+    }
     if (fields.k) {
         if (!hasK)
             return ReadError{ReadError::Kind::NoKValue, lineNumber};
-        if (auto error = readAcceptedK(kField, lineNumber, criterion, entry.k))
+        if (auto error = readAcceptedK(kField, lineNumber, withN ? *withN : criterion,
+                                       fields.decimalComma, entry.pointedNumber, entry.k))
             return error;
     }
+    if (fields.logLikelihood)
+        if (auto error = aicFromLogLikelihood(entry.aic, entry.k, lineNumber))
+            return error;
     if (cellError)
         return cellError;
     if (auto error = missingCell(count, lineNumber, fields))
@@ -285,7 +438,8 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
     for (std::size_t i = headerLines; i < headerLines + count; ++i) {
         if (auto error = errorFor(source.nextLine(line), i + 1))
             return error;
-        if (auto error = addLine(line, i + 1, parsed, set, fields, columns.criterion, cells))
+        if (auto error = addLineOrNames(line, i + 1, parsed, set, fields, columns.criterion, cells,
+                                        source, !columns.header))
             return error;
     }
     return std::nullopt;
@@ -293,7 +447,7 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
 
 ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
                                               const FieldLayout& fields, const Criterion& criterion,
-                                              ModelCells* cells) {
+                                              ModelCells* cells, bool fileStart) {
     Part part;
     std::string line;
     ParsedLine parsed;
@@ -319,7 +473,8 @@ ModelSetReader::Part ModelSetReader::readPart(LineSource& source, ModelSet& set,
             part.error = ReadError{ReadError::Kind::NoAicValue, part.firstPendingEmpty};
             return part;
         }
-        if ((part.error = addLine(line, lineNumber, parsed, set, fields, criterion, cells)))
+        if ((part.error = addLineOrNames(line, lineNumber, parsed, set, fields, criterion, cells,
+                                         source, fileStart)))
             return part;
     }
 }
@@ -351,9 +506,15 @@ std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, Model
     const auto layout = readLayout(source, columns, true, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
-    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells);
-    if (part.error)
+    Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells,
+                         !columns.header);
+    if (part.error) {
         part.error->line += headerLines;
+        if (part.error->sampleSizes)
+            part.error->sampleSizes->firstLine += headerLines;
+    }
+    if (cells && cells->sampleSize)
+        cells->sampleSizeLine += headerLines;
     return joinParts(part, Part{}, set.count());
 }
 

@@ -51,9 +51,11 @@ public:
 
     // Reads every line as readAllModels does, appending the models to `set`, but leaves the
     // empty lines at the end and the count of models for joinParts to judge. The lines hold
-    // the fields of `fields`; K, where they hold it, must be one `criterion` accepts.
+    // the fields of `fields`; K, where they hold it, must be one `criterion` accepts. When the
+    // run starts the file (`fileStart`), a refused first line is looked at as column names.
     static Part readPart(LineSource& source, ModelSet& set, const FieldLayout& fields = {},
-                         const Criterion& criterion = {}, ModelCells* cells = nullptr);
+                         const Criterion& criterion = {}, ModelCells* cells = nullptr,
+                         bool fileStart = false);
 
     // The verdict on a file read as `first` and then `second`, holding `models` models in all:
     // the same as readAllModels gives for the whole file.
@@ -68,6 +70,7 @@ public:
         std::string_view aicText; // the AIC field as read
         double aic = 0.0;
         double k = 0.0;       // when the layout reads K
+        double n = 0.0;       // when the layout reads each model's n
         std::string repaired; // the line made valid UTF-8, when it had to be
         // Quoted fields without their quotes: the name, the AIC value, K, and a field not read.
         std::string unquotedName;
@@ -77,6 +80,7 @@ public:
         // The cells of the layout's number columns, in its order, and of its text column.
         std::vector<double> numbers;
         std::string text;
+        std::string pointedNumber; // a number read with a decimal comma, written with a point
     };
 
     // Parses one line (already without its line end) numbered `lineNumber`, its fields parted

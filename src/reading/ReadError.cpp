@@ -73,6 +73,41 @@ std::string ReadError::message() const {
         return messages::kNoCell.text({where, {"column", column}});
     case Kind::NotANumber:
         return messages::kNotANumber.text({where, quoted, {"column", column}});
+    case Kind::NoLogLikelihood:
+        if (field)
+            return messages::kNoLogLikelihoodInField.text({where, quoted});
+        return messages::kNoLogLikelihood.text({where});
+    case Kind::NoNValue:
+        return messages::kNoNValue.text({where});
+    case Kind::BadNValue:
+        return messages::kBadNValue.text(
+            {where, quoted, {"most", wholeNumber(Criterion::kLargestCount)}});
+    case Kind::UnequalSampleSizes: {
+        const SampleSizes sizes = sampleSizes.value_or(SampleSizes{});
+        return messages::kUnequalSampleSizes.text({{"first", std::to_string(sizes.firstLine)},
+                                                   where,
+                                                   {"firstN", wholeNumber(sizes.first)},
+                                                   {"n", wholeNumber(sizes.n)}});
+    }
+    case Kind::AmbiguousColumn: {
+        std::string numbers;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (i == kListedColumns) {
+                numbers += ", \u2026";
+                break;
+            }
+            numbers += i == 0 ? "" : i + 1 == positions.size() ? " and " : ", ";
+            numbers += std::to_string(positions[i]);
+        }
+        return messages::kAmbiguousColumn.text(
+            {{"column", field.value_or("")}, {"columns", numbers}});
+    }
+    case Kind::SemicolonFields:
+        return messages::kSemicolonFields.text({where, quoted});
+    case Kind::PointWithDecimalComma:
+        return messages::kPointWithDecimalComma.text({where, quoted});
+    case Kind::DecimalCommaAmongCommas:
+        return messages::kDecimalCommaAmongCommas.text();
     }
     return {};
 }

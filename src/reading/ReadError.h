@@ -25,6 +25,14 @@ struct ReadError {
         NoSuchColumn,      // a column the header lacks: a usage error
         NoCell,            // the line ends before a column of a ModelCells
         NotANumber,        // a cell of a number column holds neither a number nor "NA"
+        SemicolonFields,   // the name field holds a semicolon and a number: fields parted by ';'
+        PointWithDecimalComma,   // a decimal point in a number read with a decimal comma
+        DecimalCommaAmongCommas, // a decimal comma in fields parted by commas: a usage error
+        NoLogLikelihood,         // as NoAicValue, for a log-likelihood read in the AIC's place
+        NoNValue,                // the line has no field of its number of observations
+        BadNValue,               // n is not a whole number from 1 to Criterion::kLargestCount
+        UnequalSampleSizes,      // the models were fitted to different numbers of observations
+        AmbiguousColumn, // a name the header gives more than one column chosen: a usage error
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -40,11 +48,25 @@ struct ReadError {
     Kind kind;
     std::size_t line = 0;
     // The field refused as the line holds it (the AIC or K field), when the line has one; for
-    // NoSuchColumn, the column as shown.
+    // NoSuchColumn, the column as shown; for SemicolonFields, the line.
     std::optional<std::string> field{};
     std::optional<Penalty> penalty{};
     std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
     std::string column{};               // the column as shown, for NoCell and NotANumber
+    // Set for a refused line 1 that reads as column names: no field of it reads as a number,
+    // and line 2 would be read.
+    bool namesColumns = false;
+    // For UnequalSampleSizes: the line that gave the first n, that n, and this line's.
+    struct SampleSizes {
+        std::size_t firstLine = 0;
+        double first = 0.0;
+        double n = 0.0;
+
+        bool operator==(const SampleSizes&) const = default;
+    };
+    std::optional<SampleSizes> sampleSizes{};
+    // For AmbiguousColumn: the numbers, counted from 1, of the columns the name heads.
+    std::vector<std::size_t> positions{};
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
     // listed in one.
@@ -54,7 +76,10 @@ struct ReadError {
     // A sentence for the user, naming the line where there is one and quoting the field.
     std::string message() const;
     // Whether the fault lies in the command's options rather than in the data.
-    bool isUsageError() const { return kind == Kind::NoSuchColumn; }
+    bool isUsageError() const {
+        return kind == Kind::NoSuchColumn || kind == Kind::DecimalCommaAmongCommas ||
+               kind == Kind::AmbiguousColumn;
+    }
 
     bool operator==(const ReadError&) const = default;
 };

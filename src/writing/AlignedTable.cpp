@@ -32,7 +32,7 @@ AlignedTable::AlignedTable(const ModelSet& set, const Statistics& statistics,
                            const CellStyle& style, const RowFrame& frame)
     : set_(set), statistics_(statistics), ranking_(ranking), style_(style), frame_(frame),
       columns_(choice.columns.empty()
-                   ? TableColumn::publishedIn(TableKind::of(ranking), statistics.criterion())
+                   ? TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion())
                    : std::vector<ShownColumn>(choice.columns.begin(), choice.columns.end())),
       widths_(columns_.size(), frame.narrowest) {
     style_.digits = choice.digits;

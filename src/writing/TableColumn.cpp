@@ -47,6 +47,11 @@ void appendCount(OutputBuffer& out, double value, const CellStyle& style) {
     style.appendFigure(out, std::string_view(digits.data(), end));
 }
 
+// ln L from the AIC and K; +0 keeps a negative zero out of the tables.
+double logLikelihood(double aic, double k) {
+    return -(aic - 2.0 * k) / 2.0 + 0.0;
+}
+
 void appendFlag(OutputBuffer& out, bool value, const CellStyle& style) {
     if (style.appendFigure != nullptr)
         style.appendFigure(out, value ? "yes" : "no");
@@ -64,10 +69,17 @@ constexpr std::array kColumns{
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.model.aic, Form::Aic, style);
                 }},
-    TableColumn{"k", Shown::WithComputedCriterion, Published::Yes,
-                "its number of estimated parameters K", "K", Align::Right,
+    TableColumn{"k", Shown::WithK, Published::Yes, "its number of estimated parameters K", "K",
+                Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendCount(out, row.model.k, style);
+                }},
+    // Left out of a paper's table unless asked for: the criterion and its difference say what
+    // ln L says for the ranking.
+    TableColumn{"log_likelihood", Shown::WithK, Published::No,
+                "its log-likelihood ln L, -(AIC - 2K)/2", "ln L", Align::Right,
+                [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
+                    appendNumber(out, logLikelihood(row.model.aic, row.model.k), Form::Aic, style);
                 }},
     TableColumn{"{criterion}", Shown::WithComputedCriterion, Published::Yes,
                 "its value of the criterion C: aicc, bic, qaic or qaicc", "{criterion}",
@@ -139,6 +151,8 @@ bool TableColumn::isShown(const TableKind& kind, const Criterion& criterion) con
         return kind.withConfidenceSet;
     case Shown::WithComputedCriterion:
         return criterion.isComputed();
+    case Shown::WithK:
+        return kind.withK;
     }
     return false;
 }
@@ -181,8 +195,8 @@ ShownColumn TableColumn::shownFor(const Criterion& criterion) const {
     return {this, keyFor(criterion), headingFor(criterion)};
 }
 
-TableKind TableKind::of(const Ranking& ranking) {
-    return {ranking.isRanked(), ranking.hasConfidenceSet()};
+TableKind TableKind::of(const Ranking& ranking, const ModelSet& set) {
+    return {ranking.isRanked(), ranking.hasConfidenceSet(), set.hasK()};
 }
 
 std::vector<ShownColumn> TableColumn::shownIn(const TableKind& kind, const Criterion& criterion) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Criterion.h"
+#include "model/ModelSet.h"
 #include "model/Ranking.h"
 #include "model/TableRow.h"
 #include "writing/OutputBuffer.h"
@@ -34,8 +35,9 @@ struct CellStyle {
 struct TableKind {
     bool ranked = false;
     bool withConfidenceSet = false;
+    bool withK = false; // each model's K was read
 
-    static TableKind of(const Ranking& ranking);
+    static TableKind of(const Ranking& ranking, const ModelSet& set);
 };
 
 struct ShownColumn;
@@ -43,9 +45,9 @@ struct ShownColumn;
 // One column of the tables (TSV, CSV, JSON, Markdown, LaTeX). The one list of them, all(),
 // feeds every table writer and the command's help, so a new column is one more entry there.
 struct TableColumn {
-    // Which tables carry the column: all, ranked ones, those with a confidence set, or those of
-    // a criterion worked out from the AIC and K.
-    enum class Shown { Always, Ranked, WithConfidenceSet, WithComputedCriterion };
+    // Which tables carry the column: all, ranked ones, those with a confidence set, those of
+    // a criterion worked out from the AIC and K, or those of a set whose K was read.
+    enum class Shown { Always, Ranked, WithConfidenceSet, WithComputedCriterion, WithK };
     // Where the tables for people set a cell: text to the left, figures to the right.
     enum class Align { Left, Right };
     // Whether the tables for people carry the column unless they are told their columns: those

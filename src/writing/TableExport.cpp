@@ -128,7 +128,7 @@ void TableExport::write(std::ostream& out, Format format, const ModelSet& set,
                         const TableChoice& choice) {
     const std::vector<ShownColumn> allColumns =
         choice.columns.empty()
-            ? TableColumn::shownIn(TableKind::of(ranking), statistics.criterion())
+            ? TableColumn::shownIn(TableKind::of(ranking, set), statistics.criterion())
             : std::vector<ShownColumn>();
     const std::span<const ShownColumn> columns =
         choice.columns.empty() ? std::span<const ShownColumn>(allColumns) : choice.columns;

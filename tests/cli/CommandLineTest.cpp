@@ -117,7 +117,7 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
     const std::string criteria = " (use aic, aicc, bic, qaic or qaicc)";
     const std::string n = "the sample size must be a whole number from 1 to 4503599627370496, not ";
     const std::string cHat = "c-hat must be a number of at least 1, such as 1.8, not ";
-    const std::string needsN = " needs the sample size n: add --sample-size N";
+    const std::string needsN = " needs the sample size n: add --sample-size N or --n-column C";
     const std::string needsCHat = " needs the overdispersion factor: add --c-hat C (1 for none)";
     const struct {
         Args args;
@@ -146,7 +146,18 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
          "a label is a letter followed by at most 15 letters, digits "
          "or underscores, such as BIC, not \"2nd\""},
         {{"--k-column", "3", "m.txt"},
-         "--k-column is used only by --criterion aicc, bic, qaic and qaicc"},
+         "--k-column is used only by --criterion aicc, bic, qaic and qaicc, and by "
+         "--loglik-column"},
+        {{"--loglik-column", "2", "--aic-column", "3", "m.txt"},
+         "--loglik-column is read in place of the AIC, so it cannot go with --aic-column"},
+        {{"--loglik-column", "2", "--label", "BIC", "m.txt"},
+         "--label names values ranked as they are, so it cannot go with --loglik-column"},
+        {{"--n-column", "4", "--sample-size", "20", "m.txt"},
+         "--n-column gives each model's n, so it cannot go with --sample-size"},
+        {{"--n-column", "nobs", "m.txt"},
+         "the column \"nobs\" is named, which needs --header; without it give its number"},
+        {{"--loglik-column", "logLik", "m.txt"},
+         "the column \"logLik\" is named, which needs --header; without it give its number"},
         {{"--aic-column", "AIC", "m.txt"},
          "the column \"AIC\" is named, which needs --header; without it give its number"},
         {{"--aic-column", "0", "--header", "m.txt"},

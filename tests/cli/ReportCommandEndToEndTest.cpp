@@ -228,9 +228,19 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
         {"--confidence 0.9 -f tsv " + example() + " | cut -f 1,2,4,7-9",
          "  $ ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9\n"},
         {"--criterion aicc --sample-size 20 --sort -f tsv " + example("worked-example-k.txt") +
-             " | cut -f 1-3,5,6",
+             " | cut -f 1-3,6,7",
          "  $ ostrel-report --criterion aicc --sample-size 20 --sort -f tsv \\\n"
-         "        worked-example-k.txt | cut -f 1-3,5,6\n"},
+         "        worked-example-k.txt | cut -f 1-3,6,7\n"},
+        {"--header --criterion aicc --sample-size 20 -f tsv " +
+             example("worked-example-k-csv2.csv") + " | cut -f 1,3,5,6",
+         "  $ ostrel-report --header --criterion aicc --sample-size 20 -f tsv \\\n"
+         "        worked-example-k-csv2.csv | cut -f 1,3,5,6\n"},
+        {"--header --loglik-column logLik --k-column K --criterion aicc --sample-size 20 --sort "
+         "-f tsv " +
+             example("worked-example-loglik.tsv") + " | cut -f 1-4,6",
+         "  $ ostrel-report --header --loglik-column logLik --k-column K \\\n"
+         "        --criterion aicc --sample-size 20 --sort -f tsv \\\n"
+         "        worked-example-loglik.tsv | cut -f 1-4,6\n"},
         {"--header --average b_age=se_age --average b_sex=se_sex -f tsv " +
              example("averaging-example.tsv") + " | cut -f 1,4,5,8",
          "  $ ostrel-report --header --average b_age=se_age --average b_sex=se_sex \\\n"
@@ -251,17 +261,17 @@ TEST_F(ReportCommandEndToEnd, HelpExamplesAreTheRealOutput) {
     }
 }
 
-// Ranked by AICc: the columns k and aicc after aic, delta_aicc, and the report's heading. The
-// AICc values are those of exact fractions: 204 + 12/17, 202 + 84/13 and so on.
+// Ranked by AICc: the columns k, log_likelihood and aicc after aic, delta_aicc, and the report's
+// heading. The AICc values are those of exact fractions: 204 + 12/17, 202 + 84/13 and so on.
 TEST_F(ReportCommandEndToEnd, CriterionColumnsAndHeading) {
     const CommandResult tsv =
         run("--criterion aicc --sample-size 20 -f tsv " + example("worked-example-k.txt"));
     ASSERT_EQ(tsv.status, 0) << tsv.err;
-    EXPECT_TRUE(tsv.out.starts_with("model\taic\tk\taicc\tdelta_aicc\tweight\tevidence_ratio\t"
-                                    "log10_evidence_ratio\n"
-                                    "A1\t204\t2\t204.7058823529412\t0\t"))
+    EXPECT_TRUE(tsv.out.starts_with("model\taic\tk\tlog_likelihood\taicc\tdelta_aicc\tweight\t"
+                                    "evidence_ratio\tlog10_evidence_ratio\n"
+                                    "A1\t204\t2\t-100\t204.7058823529412\t0\t"))
         << tsv.out;
-    EXPECT_NE(tsv.out.find("\nA2\t202\t6\t208.46153846153845\t3.755656108597285\t"),
+    EXPECT_NE(tsv.out.find("\nA2\t202\t6\t-95\t208.46153846153845\t3.755656108597285\t"),
               std::string::npos);
 
     const CommandResult report =
@@ -295,9 +305,11 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
                                  "Phi(sex)p(.)\t212.1\t3\t212.76666666666665\n"
                                  "a, b\t215.9\t2\t216.22432432432433\n"
                                  "say \"hi\"\t211\t4\t212.14285714285714\n";
-    std::string outputs[2];
+    std::string outputs[3];
     int i = 0;
-    for (const char* fixture : {"r-write-csv.csv", "pandas-to-csv.tsv"}) {
+    // write.csv2 separates fields by semicolons and writes a decimal comma: found from the
+    // header, they give the same figures to the last digit.
+    for (const char* fixture : {"r-write-csv.csv", "pandas-to-csv.tsv", "r-write-csv2.csv"}) {
         const CommandResult result =
             run("--header --criterion aicc --sample-size 40 -f tsv '" +
                 std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "'");
@@ -305,10 +317,11 @@ TEST_F(ReportCommandEndToEnd, TablesFromROrPandasReadAsTheyAre) {
         outputs[i++] = result.out;
         const CommandResult cut =
             run("--header --criterion aicc --sample-size 40 -f tsv '" +
-                std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "' | cut -f 1-4");
+                std::string(OSTREL_CLI_FIXTURES_DIR) + "/" + fixture + "' | cut -f 1-3,5");
         EXPECT_EQ(cut.out, expected) << fixture;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0], outputs[2]);
 
     // Columns by name, and a name the header lacks: a usage error listing the header's names.
     const std::string r = std::string("'") + OSTREL_CLI_FIXTURES_DIR + "/r-write-csv.csv'";
@@ -631,6 +644,184 @@ TEST_F(ReportCommandEndToEnd, ControlCharactersNeverReachTheTerminal) {
         << message.err;
 }
 
+// Semicolons and decimal commas, a header line, and columns named alike: each file and options
+// give these names and AIC values, or are refused with this message and status.
+TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
+    const std::string semicolonLine =
+        "m.txt: Line 1 seems to have its fields separated by semicolons (\"A1;204,5\"). Check "
+        "the data.\nostrel-report: To read fields separated by semicolons, use --delimiter "
+        "semicolon.\n";
+    const std::string read = "model\taic\nA1\t204.5\nA2\t202.1\n";
+    const struct {
+        std::string bytes;
+        std::string arguments;
+        int status;
+        std::string out; // the first two columns of the table
+        std::string err;
+    } cases[] = {
+        {"A1;204,5\nA2;202,1\n", "", 1, "", "ostrel-report: " + semicolonLine},
+        {"A1;204,5\nA2;202,1\n", "--decimal-comma", 1, "", "ostrel-report: " + semicolonLine},
+        {"A1;204,5\nA2;202,1\n", "--delimiter semicolon", 0, read, ""},
+        {"A1;204,5\nA2;202,1\n", "--delimiter=semicolon --decimal-comma", 0, read, ""},
+        {"A1;204.5\nA2;202.1\n", "--delimiter semicolon --decimal-point", 0, read, ""},
+        {"A1;204,5\nA2;202,1\n", "--delimiter semicolon --decimal-point", 1, "",
+         "ostrel-report: m.txt: Line 1 holds \"204,5\": write decimal numbers with a point and "
+         "no thousands separator (204.5).\n"},
+        {"A1\t204,5\nA2\t202,1\n", "--decimal-comma", 0, read, ""},
+        {"A1\t204,5\nA2\t202,1\n", "--delimiter tab --decimal-comma", 0, read, ""},
+        {"model;AIC\nA1;204,5\nA2;202,1\n", "--header", 0, read, ""},
+        {"model;AIC\nA1;204.5\nA2;202.1\n", "--header --decimal-point", 0, read, ""},
+        {"model;AIC\nA1;204.5\nA2;202.1\n", "--header", 1, "",
+         "ostrel-report: m.txt: Line 2 holds \"204.5\": with a decimal comma, write decimal "
+         "numbers with a comma and no thousands separator.\n"},
+        {"model,AIC\nA1,204,5\nA2,202,1\n", "--header --decimal-comma", 2, "",
+         "ostrel-report: m.txt: a decimal comma cannot be read in fields separated by commas; "
+         "choose --delimiter semicolon or tab\nTry 'ostrel-report --help' for more "
+         "information.\n"},
+        {"A1,204,5\nA2,202,1\n", "--delimiter comma --decimal-comma", 2, "",
+         "ostrel-report: a decimal comma cannot be read in fields separated by commas; choose "
+         "--delimiter semicolon or tab\nTry 'ostrel-report --help' for more information.\n"},
+        {"A1\t1\nA2\t2\n", "--delimiter space", 2, "",
+         "ostrel-report: unknown delimiter \"space\" (use tab, comma or semicolon)\nTry "
+         "'ostrel-report --help' for more information.\n"},
+        // A header may name two columns alike, but the name then chooses neither.
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header", 0, "model\taic\nx\t1\nz\t3\n", ""},
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column 3", 0, "model\taic\nx\t2\nz\t4\n",
+         ""},
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column AIC", 2, "",
+         "ostrel-report: m.txt: the columns 2 and 3 of the header are all named \"AIC\": choose "
+         "one by its number.\nTry 'ostrel-report --help' for more information.\n"},
+        {"m,K,AIC,K,K\nx,1,2,1,1\nz,3,4,1,1\n",
+         "--header --criterion aicc --sample-size 20 --k-column K", 2, "",
+         "ostrel-report: m.txt: the columns 2, 4 and 5 of the header are all named \"K\": choose "
+         "one by its number.\nTry 'ostrel-report --help' for more information.\n"},
+        // A first line of column names: the hint names --header, which reads the file.
+        {"Model\tAIC\nA1\t204\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"
+         "ostrel-report: If line 1 names the columns, use --header.\n"},
+        {"Model\tAIC\nA1\t204\nA2\t202\n", "--header", 0, "model\taic\nA1\t204\nA2\t202\n", ""},
+        {"model;AIC\nA1;204,5\nA2;202,1\n", "--delimiter semicolon", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"
+         "ostrel-report: If line 1 names the columns, use --header.\n"},
+        // No hint where line 1 holds a number, or line 2 is refused too.
+        {"Model\t2021\nA1\t204,5\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 2 holds \"204,5\": write decimal numbers with a point and no "
+         "thousands separator (204.5).\n"},
+        {"Model\tAIC\nA1\t204,5\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"},
+        {"Model\tAIC 2\nA1\t204\nA2\t202\n", "", 1, "",
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC 2\"). Check the data.\n"
+         "ostrel-report: If line 1 names the columns, use --header.\n"},
+    };
+    // The names and values of a TSV table: each line up to its second tab.
+    const auto firstTwoColumns = [](const std::string& table) {
+        std::string columns;
+        std::istringstream lines(table);
+        for (std::string line; std::getline(lines, line);)
+            columns += line.substr(0, line.find('\t', line.find('\t') + 1)) + "\n";
+        return columns;
+    };
+    for (const auto& c : cases) {
+        const fs::path file = write("m.txt", c.bytes);
+        const CommandResult result = run("-f tsv " + c.arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
+    }
+}
+
+// Log-likelihoods with K give the tables of the AIC values -2 ln L + 2K to the last digit,
+// under every criterion, when those AIC values are exact in binary (204.5 from -100.25 and
+// K = 2); the tables add ln L after K, worked back from the AIC.
+TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
+    const std::string aic = "'" +
+                            write("aic.txt", "A1\t204.5\t2\nA2\t202\t6\nB1\t206.25\t3\n"
+                                             "B2\t206\t4\nC1\t215\t1\n")
+                                .string() +
+                            "'";
+    const std::string logLik =
+        "--header --loglik-column logLik --k-column K '" +
+        write("loglik.csv", "model,K,logLik\nA1,2,-100.25\nA2,6,-95\nB1,3,-100.125\n"
+                            "B2,4,-99\nC1,1,-106.5\n")
+            .string() +
+        "'";
+    for (const std::string criterion :
+         {"--criterion aicc --sample-size 20", "--criterion BIC --sample-size 20",
+          "--criterion qaic --c-hat 1.5", "--criterion qaicc --c-hat 1.5 --sample-size 20"}) {
+        for (const std::string format : {"-f tsv --sort", "-f json", "-f csv", "-f markdown"}) {
+            const CommandResult fromAic = run(criterion + " " + format + " " + aic);
+            const CommandResult fromLogLik = run(criterion + " " + format + " " + logLik);
+            ASSERT_EQ(fromLogLik.status, 0) << fromLogLik.err;
+            EXPECT_EQ(fromLogLik.out, fromAic.out) << criterion << " " << format;
+        }
+    }
+    // Under the AIC itself K is read only for ln L: the table gains k and log_likelihood, which
+    // a paper's table prints when asked.
+    const CommandResult table = run("-f tsv " + logLik + " | cut -f 1-5");
+    EXPECT_EQ(table.out, "model\taic\tk\tlog_likelihood\tdelta_aic\n"
+                         "A1\t204.5\t2\t-100.25\t2.5\n"
+                         "A2\t202\t6\t-95\t0\n"
+                         "B1\t206.25\t3\t-100.125\t4.25\n"
+                         "B2\t206\t4\t-99\t4\n"
+                         "C1\t215\t1\t-106.5\t13\n");
+    const CommandResult paper =
+        run("-f markdown --columns model,k,log_likelihood,delta_aic --digits 1 " + logLik);
+    EXPECT_NE(paper.out.find("| A1    |   2 | -100.3 |                  2.5 |"), std::string::npos)
+        << paper.out;
+    // Refusals name the log-likelihood, and K is needed to work out the AIC.
+    const std::string file = write("m.txt", "A1\tnone\t2\nA2\t-95\t6\n").string();
+    EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,
+              "ostrel-report: m.txt: Line 1 holds no log-likelihood value (\"none\"). Check the "
+              "data.\n");
+    write("m.txt", "A1\t-100.25\nA2\t-95\t6\n");
+    EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,
+              "ostrel-report: m.txt: Line 1 holds no K value. Check the data.\n");
+}
+
+// Each model's n: one n for all serves as --sample-size, to the last digit; models fitted to
+// different numbers of observations are refused, whatever the criterion, naming both lines.
+TEST_F(ReportCommandEndToEnd, EachModelsSampleSize) {
+    const std::string equal = "model\tAIC\tK\tnobs\nA1\t204\t2\t20\nA2\t202\t6\t20\n"
+                              "B1\t206\t3\t20\n";
+    const fs::path file = write("n.tsv", equal);
+    for (const std::string criterion : {"aicc", "bic", "qaicc --c-hat 2"}) {
+        const std::string options = "--header --criterion " + criterion + " -f tsv ";
+        const CommandResult fromColumn = run(options + "--n-column nobs '" + file.string() + "'");
+        ASSERT_EQ(fromColumn.status, 0) << fromColumn.err;
+        EXPECT_EQ(fromColumn.out, run(options + "--sample-size 20 '" + file.string() + "'").out);
+    }
+    const std::string unequal =
+        ": models fitted to different observations cannot be compared by these criteria.\n";
+    const struct {
+        std::string bytes;
+        std::string arguments;
+        std::string err;
+    } refused[] = {
+        {"A1\t204\t2\t20\nA2\t202\t6\t20\nB1\t206\t3\t21\n", "--criterion aicc --n-column 4",
+         "Line 3 gives n = 21 but line 1 gives n = 20" + unequal},
+        // The AIC takes no n, but the models must still share their observations.
+        {equal + "C1\t214\t1\t19\n", "--header --n-column nobs",
+         "Line 5 gives n = 19 but line 2 gives n = 20" + unequal},
+        {"A1\t204\t2\t20\nA2\t202\t19\t20\n", "--criterion aicc --n-column 4",
+         "Line 2: AICc needs more observations than K + 1 (n = 20, K = 19).\n"},
+        {"A1\t204\t2\t20,5\nA2\t202\t6\t20\n", "--criterion aicc --n-column 4",
+         "Line 1 holds n \"20,5\": n, the number of observations, must be a whole number from 1 "
+         "to 4503599627370496.\n"},
+        {"A1\t204\t2\t0\nA2\t202\t6\t0\n", "--criterion bic --n-column 4",
+         "Line 1 holds n \"0\": n, the number of observations, must be a whole number from 1 to "
+         "4503599627370496.\n"},
+        {"A1\t204\t2\t20\nA2\t202\t6\n", "--criterion aicc --n-column 4",
+         "Line 2 holds no n value. Check the data.\n"},
+    };
+    for (const auto& c : refused) {
+        const fs::path m = write("m.txt", c.bytes);
+        const CommandResult result = run(c.arguments + " '" + m.string() + "'");
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, "ostrel-report: m.txt: " + c.err) << c.arguments;
+    }
+}
+
 TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
     const CommandResult missing = run("'" + (dir_ / "absent.txt").string() + "'");
     EXPECT_EQ(missing.status, 1);
@@ -660,7 +851,7 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
         {"--confidence 95% " + example(), level + "\"95%\""},
         {example() + " --confidence", "option --confidence needs a value"},
         {"--criterion aicc " + example(),
-         "--criterion aicc needs the sample size n: add --sample-size N"},
+         "--criterion aicc needs the sample size n: add --sample-size N or --n-column C"},
         {"--criterion qaic --c-hat 0.5 " + example(),
          "c-hat must be a number of at least 1, such as 1.8, not \"0.5\""},
         {"--columns model,rank -f tsv " + example(),

@@ -37,7 +37,7 @@ def help_entries(help_text):
             examples.append([line[4:].removesuffix(" \\"), []])
         elif entries is None:
             if line.startswith("        "):
-                examples[-1][0] += " " + line.strip()
+                examples[-1][0] += " " + line.strip().removesuffix(" \\")
             elif line.startswith("  "):
                 examples[-1][1].append(line[2:])
         elif line.startswith(" " * indent) and entries:

@@ -41,7 +41,7 @@ TEST(LatexTable, RankedColumnsAndMathematicalSigns) {
     const Statistics statistics = test::computed(set);
     const Ranking ranking = Ranking::bestFirst(set, statistics, 0.5);
     const std::vector<ShownColumn> every =
-        TableColumn::shownIn(TableKind::of(ranking), statistics.criterion());
+        TableColumn::shownIn(TableKind::of(ranking, set), statistics.criterion());
     EXPECT_EQ(latex(set, statistics, ranking, {every}),
               "\\begin{tabular}{@{}lrrrrrrrlr@{}}\n"
               "\\toprule\n"

@@ -27,8 +27,9 @@ std::string markdown(const ModelSet& set, const Statistics& statistics, const Ra
 }
 
 // Every column a table of `ranking`'s kind can carry, as the machine tables do.
-std::vector<ShownColumn> everyColumn(const Ranking& ranking, const Statistics& statistics) {
-    return TableColumn::shownIn(TableKind::of(ranking), statistics.criterion());
+std::vector<ShownColumn> everyColumn(const ModelSet& set, const Ranking& ranking,
+                                     const Statistics& statistics) {
+    return TableColumn::shownIn(TableKind::of(ranking, set), statistics.criterion());
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -77,7 +78,7 @@ TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
     const Statistics statistics = test::computed(set);
     const Ranking ranking = Ranking::bestFirst(set, statistics, 0.9);
     const std::vector<std::string> lines =
-        linesOf(markdown(set, statistics, ranking, {everyColumn(ranking, statistics)}));
+        linesOf(markdown(set, statistics, ranking, {everyColumn(set, ranking, statistics)}));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER | "
                         "rank | cum. weight | in confidence set | relative likelihood |");
@@ -119,7 +120,7 @@ TEST(MarkdownTable, DigitsSetEveryFigureColumn) {
     const auto columns =
         TableColumn::named({"model", "aic", "delta_aic", "weight", "cumulative_weight",
                             "relative_likelihood", "evidence_ratio"},
-                           TableKind::of(ranking), statistics.criterion(), error);
+                           TableKind::of(ranking, set), statistics.criterion(), error);
     ASSERT_TRUE(columns) << error;
     struct Case {
         int digits;
@@ -298,7 +299,7 @@ TEST(MarkdownTable, ColumnsAreThoseOfTheOtherTables) {
             const std::string tsvHeader = tsv.str().substr(0, tsv.str().find('\n'));
             const auto columns =
                 static_cast<std::size_t>(std::count(tsvHeader.begin(), tsvHeader.end(), '\t') + 1);
-            const std::vector<ShownColumn> all = everyColumn(ranking, statistics);
+            const std::vector<ShownColumn> all = everyColumn(set, ranking, statistics);
             const TableChoice every{all};
             EXPECT_EQ(cellsOf(linesOf(markdown(set, statistics, ranking, every))[0]).size(),
                       columns)

@@ -183,6 +183,11 @@ std::string commaHint(const std::string& quoted, const std::string& meant) {
            (meant.empty() ? "" : " (" + meant + ")") + ".";
 }
 
+std::string semicolons(const std::string& quoted) {
+    return "Line 3 seems to have its fields separated by semicolons (\"" + quoted +
+           "\"). Check the data.";
+}
+
 const std::string kOutOfRange = "Line 3 holds an AIC value out of range. Check the data.";
 const std::string kNoField = "Line 3 holds no AIC value. Check the data.";
 
@@ -220,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         accepted("comma in a later tab field", "A1\t204\tK,3", 204.0),
         accepted("comma in the name", "A,1\t204", 1.0),
         accepted("underflow is zero", "A1\t1e-999", 0.0),
+        // Fields separated by semicolons, which a comma would cut into a wrong name and AIC.
+        refused("semicolons and a decimal comma", "A1;204,5", semicolons("A1;204,5")),
+        refused("semicolons and a decimal point", "A1;204.5", semicolons("A1;204.5")),
+        refused("semicolons and a negative value", "A1;-3,5;2", semicolons("A1;-3,5;2")),
+        refused("semicolons and no decimals", "A1;204", semicolons("A1;204")),
+        accepted("semicolon in a name with a tab", "m;1\t204", 204.0),
+        accepted("semicolon before a word", "a;b,204", 204.0),
         // Refusals.
         refused("empty line", "", kNoField), refused("blank for a tab", "A1 204", kNoField),
         refused("header line", "Model\tAIC", noAic("AIC")),
@@ -264,7 +276,11 @@ TEST(ModelSetReader, ByteOrderMarkAndLineEndsDoNotReachTheNames) {
 TEST(ModelSetReader, RefusalsNameTheLine) {
     EXPECT_EQ(readCount("A\t1\nB\t2\n", 4).error, (ReadError{ReadError::Kind::MissingLine, 3}));
     EXPECT_EQ(readCount("A\t1\n\nC\t3\n", 3).error, (ReadError{ReadError::Kind::NoAicValue, 2}));
-    EXPECT_EQ(readCount("Model\tAIC\nA\t1\n", 2).error,
+    // A first line of column names above a line that reads is marked as such.
+    ReadError names{ReadError::Kind::NoAicValue, 1, "AIC"};
+    names.namesColumns = true;
+    EXPECT_EQ(readCount("Model\tAIC\nA\t1\n", 2).error, names);
+    EXPECT_EQ(readCount("Model\tAIC\nA\t1,5\n", 2).error,
               (ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}));
     EXPECT_EQ(readCount("A\t1\n" + std::string(2 * 1024 * 1024, 'x') + "\n", 2).error,
               (ReadError{ReadError::Kind::LineTooLong, 2}));
@@ -306,7 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LongFileCase{"Accepted", 50'000, 0, "", std::nullopt, std::nullopt},
                     LongFileCase{"AcceptedWithACount", 50'000, 0, "", 40'001, std::nullopt},
                     LongFileCase{"FirstLine", 50'000, 1, "header\tAIC", std::nullopt,
-                                 ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}},
+                                 [] {
+                                     ReadError names{ReadError::Kind::NoAicValue, 1, "AIC"};
+                                     names.namesColumns = true;
+                                     return names;
+                                 }()},
                     LongFileCase{"CommaAtLine8193", 50'000, 8'193, "X\t1,5", std::nullopt,
                                  ReadError{ReadError::Kind::CommaInAic, 8'193, "1,5"}},
                     LongFileCase{"WordAtLine16384WithACount", 50'000, 16'384, "X\tabc", 20'000,
@@ -365,6 +385,17 @@ struct LayoutCase {
     std::string message = ""; // empty when the file is read
 };
 
+ColumnLayout parted(bool header, std::optional<FieldLayout::Separator> separator,
+                    std::optional<bool> decimalComma = {}) {
+    ColumnLayout columns;
+    columns.header = header;
+    columns.separator = separator;
+    columns.decimalComma = decimalComma;
+    return columns;
+}
+
+constexpr auto kSemicolon = FieldLayout::Separator::Semicolon;
+
 ColumnLayout aicc(bool header = false, std::optional<ColumnChoice> name = {},
                   std::optional<ColumnChoice> aic = {}, std::optional<ColumnChoice> k = {}) {
     ColumnLayout columns;
@@ -373,6 +404,14 @@ ColumnLayout aicc(bool header = false, std::optional<ColumnChoice> name = {},
     columns.aicColumn = std::move(aic);
     columns.kColumn = std::move(k);
     columns.criterion = Criterion(Criterion::Kind::Aicc, 10.0);
+    return columns;
+}
+
+// ln L read from `column`, K from the column after the name and ln L.
+ColumnLayout logLikelihood(ColumnChoice column, bool header = false) {
+    ColumnLayout columns;
+    columns.header = header;
+    columns.logLikelihoodColumn = std::move(column);
     return columns;
 }
 
@@ -480,6 +519,66 @@ INSTANTIATE_TEST_SUITE_P(
                    "model,AIC\nA,3\nB,4\n",
                    {},
                    "the header has no column 3; its columns are \"model\", \"AIC\"."},
+        LayoutCase{"semicolons chosen read a decimal comma",
+                   parted(false, kSemicolon),
+                   "A1;204,5\nA2;202,1\n",
+                   {{"A1", 204.5, 0}, {"A2", 202.1, 0}}},
+        LayoutCase{"semicolons chosen with a decimal point",
+                   parted(false, kSemicolon, false),
+                   "A1;204.5\nA2;-1e2\n",
+                   {{"A1", 204.5, 0}, {"A2", -100, 0}}},
+        LayoutCase{"a decimal point where a comma is read",
+                   parted(false, kSemicolon),
+                   "A1;204,5\nA2;1.202,1\n",
+                   {},
+                   "Line 2 holds \"1.202,1\": with a decimal comma, write decimal numbers with a "
+                   "comma and no thousands separator."},
+        LayoutCase{"a decimal comma reads tabs alone",
+                   parted(false, {}, true),
+                   "A,1\t204,5\nB\t-3,25e1\n",
+                   {{"A,1", 204.5, 0}, {"B", -32.5, 0}}},
+        LayoutCase{"semicolons found in the header",
+                   parted(true, {}),
+                   "\"\";\"model\";\"AIC\"\n\"1\";\"a; b, c\";210,35\n\"2\";\"d\";211\n",
+                   {{"a; b, c", 210.35, 0}, {"d", 211, 0}}},
+        LayoutCase{"k with a decimal comma",
+                   [] {
+                       ColumnLayout c = aicc(true);
+                       c.separator = kSemicolon;
+                       return c;
+                   }(),
+                   "m;a;k\nA;3,5;2,0\nB;4;1\n",
+                   {{"A", 3.5, 2}, {"B", 4, 1}}},
+        LayoutCase{"a decimal comma among commas",
+                   parted(true, {}, true),
+                   "model,AIC\nA,204,5\nB,202,1\n",
+                   {},
+                   "a decimal comma cannot be read in fields separated by commas; choose "
+                   "--delimiter semicolon or tab"},
+        LayoutCase{"semicolon lines under a comma header",
+                   parted(true, {}),
+                   "model,AIC\nA1;204,5\nA2;202,1\n",
+                   {},
+                   "Line 2 seems to have its fields separated by semicolons (\"A1;204,5\"). "
+                   "Check the data."},
+        LayoutCase{"ln L and K give the AIC",
+                   logLikelihood(ColumnChoice{2, {}}),
+                   "A\t-100.25\t2\nB\t-95\t6\nC\t0\t0\n",
+                   {{"A", 204.5, 2}, {"B", 202, 6}, {"C", 0, 0}}},
+        LayoutCase{"ln L named in the header, K after it",
+                   logLikelihood(ColumnChoice{0, "logLik"}, true),
+                   "model,logLik,K\nA,-3.5,1\nB,-2,2\n",
+                   {{"A", 9, 1}, {"B", 8, 2}}},
+        LayoutCase{"ln L doubled out of range",
+                   logLikelihood(ColumnChoice{2, {}}),
+                   "A\t-100.25\t2\nB\t-1e308\t1\n",
+                   {},
+                   "Line 2 holds an AIC value out of range. Check the data."},
+        LayoutCase{"ln L missing",
+                   logLikelihood(ColumnChoice{3, {}}),
+                   "A\t2\nB\t1\t-3\n",
+                   {},
+                   "Line 1 holds no log-likelihood value. Check the data."},
         LayoutCase{"refusals count the header line",
                    aicc(true),
                    "m,a,k\nA,3,1\nB,4\n",

@@ -91,8 +91,9 @@ TEST(TableExport, ChosenColumnsInEveryFormat) {
     const Statistics statistics = test::computed(set);
     const Ranking ranking = Ranking::bestFirst(set, statistics);
     std::string error;
-    const auto columns = TableColumn::named({"cumulative_weight", "model", "delta_aic"},
-                                            TableKind::of(ranking), statistics.criterion(), error);
+    const auto columns =
+        TableColumn::named({"cumulative_weight", "model", "delta_aic"}, TableKind::of(ranking, set),
+                           statistics.criterion(), error);
     ASSERT_TRUE(columns) << error;
     struct Case {
         TableExport::Format format;
@@ -131,9 +132,15 @@ TEST(TableExport, ColumnNamesTheTableLacksAreRefused) {
          "no column \"in_confidence_set\" in this table (use " + plain +
              ", rank, cumulative_weight, relative_likelihood)"},
         {{"delta_aic"},
-         {},
+         {false, false, true},
          Criterion(Criterion::Kind::Aicc, 20.0),
-         "no column \"delta_aic\" in this table (use model, aic, k, aicc, delta_aicc, weight, "
+         "no column \"delta_aic\" in this table (use model, aic, k, log_likelihood, aicc, "
+         "delta_aicc, weight, evidence_ratio, log10_evidence_ratio)"},
+        // K read for ln L: the AIC's table with K and ln L.
+        {{"aicc"},
+         {false, false, true},
+         Criterion(),
+         "no column \"aicc\" in this table (use model, aic, k, log_likelihood, delta_aic, weight, "
          "evidence_ratio, log10_evidence_ratio)"},
         {{"weight", "model", "weight"}, {}, Criterion(), "the column \"weight\" is named twice"},
     };

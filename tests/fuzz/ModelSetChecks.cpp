@@ -115,6 +115,13 @@ void compareWithLine(std::string_view name, double aic, std::string_view line) {
     checkAicIsTheWholeField(std::string_view(separator + 1, aicEnd), aic);
 }
 
+// Whether a layout cuts its lines as the window does: no header, no separator or decimal comma
+// of the user's, the name and AIC value in the first two fields.
+bool windowFields(const ColumnLayout& columns) {
+    return !columns.header && !columns.separator && !columns.decimalComma.value_or(false) &&
+           !columns.nameColumn && !columns.aicColumn && !columns.logLikelihoodColumn;
+}
+
 void checkModel(std::string_view name, double aic, bool quoted) {
     require(codePoints(name).has_value() && name.size() <= kLongestName,
             "name is not UTF-8 of at most 255 bytes");
@@ -153,9 +160,9 @@ void checkSuccessfulRead(const ModelSet& set, const CheckedLineSource& source,
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headerLines));
     require(lines.size() == set.count(), "models do not match the lines read");
     for (std::size_t i = 0; i < set.count(); ++i) {
-        checkModel(set.name(i), set.aic(i), columns.header);
-        // Quoted fields are cut another way; the window's rule is checked by hand.
-        if (!columns.header)
+        checkModel(set.name(i), set.aic(i), !windowFields(columns));
+        // Other fields are cut another way; the window's rule is checked by hand.
+        if (windowFields(columns))
             compareWithLine(set.name(i), set.aic(i), lines[i]);
     }
 }
@@ -164,9 +171,12 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
                   std::optional<std::size_t> count, const ColumnLayout& columns) {
     const std::string message = error.message();
     require(!message.empty(), "a refusal has no message");
-    require(message.size() <= (error.kind == ReadError::Kind::NoSuchColumn ? kLongestColumnMessage
-                                                                           : kLongestMessage),
+    const bool listsColumns = error.kind == ReadError::Kind::NoSuchColumn ||
+                              error.kind == ReadError::Kind::AmbiguousColumn;
+    require(message.size() <= (listsColumns ? kLongestColumnMessage : kLongestMessage),
             "a message is too long to read");
+    require(!error.namesColumns || (error.line == 1 && !columns.header),
+            "a line other than a first line of data was taken for column names");
     require(codePoints(message).has_value(), "a message is not valid UTF-8");
     require(std::none_of(message.begin(), message.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
@@ -199,9 +209,47 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
                 "K refused where none is read");
         break;
     case ReadError::Kind::TooManyParameters:
+        // With a column of n, the line's own n is the one the criterion takes.
         require(columns.readsK() && error.penalty &&
-                    !columns.criterion.acceptsParameters(error.penalty->k),
+                    !(columns.nColumn ? columns.criterion.withSampleSize(error.penalty->sampleSize)
+                                      : columns.criterion)
+                         .acceptsParameters(error.penalty->k),
                 "a K refused that leaves observations to spare");
+        break;
+    case ReadError::Kind::SemicolonFields:
+        require(columns.separator != FieldLayout::Separator::Semicolon && error.field &&
+                    error.field->find(';') != std::string::npos && error.line >= 1 &&
+                    error.line <= source.calls(),
+                "a line refused for semicolons where they part fields or it has none");
+        break;
+    case ReadError::Kind::PointWithDecimalComma:
+        require(columns.decimalComma != false && error.field &&
+                    error.field->find('.') != std::string::npos,
+                "a point refused where no decimal comma is read, or none is there");
+        break;
+    case ReadError::Kind::DecimalCommaAmongCommas:
+        require(columns.decimalComma == true && error.line == 0,
+                "a decimal comma among commas refused where none was asked for");
+        break;
+    case ReadError::Kind::NoLogLikelihood:
+        require(columns.logLikelihoodColumn && error.line >= 1 && error.line <= source.calls(),
+                "ln L refused where none is read");
+        break;
+    case ReadError::Kind::NoNValue:
+    case ReadError::Kind::BadNValue:
+        require(columns.nColumn && error.line >= 1 && error.line <= source.calls(),
+                "n refused where none is read");
+        break;
+    case ReadError::Kind::UnequalSampleSizes:
+        require(columns.nColumn && error.sampleSizes &&
+                    error.sampleSizes->first != error.sampleSizes->n &&
+                    error.sampleSizes->firstLine < error.line && error.line <= source.calls(),
+                "equal n refused, or n where none is read");
+        break;
+    case ReadError::Kind::AmbiguousColumn:
+        require(columns.header && error.line == 0 && source.calls() == 1 &&
+                    error.positions.size() >= 2,
+                "a column name found twice but in a header");
         break;
     case ReadError::Kind::NoSuchColumn:
         require(columns.header && error.line == 0 && source.calls() == 1,
@@ -354,16 +402,19 @@ void requireExact(std::string_view field, double value, const char* what) {
 }
 
 // The table's columns, in order, listed here apart from the program's own table of them.
-std::vector<std::string> columnNames(const Statistics& statistics, const Ranking& ranking) {
+std::vector<std::string> columnNames(const ModelSet& set, const Statistics& statistics,
+                                     const Ranking& ranking) {
     // The criterion's key names its columns: "aicc", "bic", or a label's, which takes the place
     // of "aic" since the values are read as they are.
     const bool computed = statistics.criterion().isComputed();
     const std::string criterion = statistics.criterion().key();
     std::vector<std::string> names{"model", computed ? "aic" : criterion};
-    if (computed) {
+    if (set.hasK()) {
         names.push_back("k");
-        names.push_back(criterion);
+        names.push_back("log_likelihood");
     }
+    if (computed)
+        names.push_back(criterion);
     for (const char* name : {"weight", "evidence_ratio", "log10_evidence_ratio"})
         names.push_back(name);
     names.insert(names.end() - 3, "delta_" + criterion);
@@ -400,6 +451,9 @@ void checkFields(const ModelSet& set, const Statistics& statistics,
             requireExact(field, model.aic, "table AIC does not read back");
         else if (column == "k")
             requireExact(field, model.k, "table K does not read back");
+        else if (column == "log_likelihood")
+            requireExact(field, -(model.aic - 2.0 * model.k) / 2.0 + 0.0,
+                         "table ln L does not read back");
         else if (column == "aicc")
             requireExact(field, model.criterion, "table AICc does not read back");
         else if (column.starts_with("delta_"))
@@ -511,7 +565,40 @@ void checkConfidenceSet(const ModelSet& set, const Statistics& statistics,
 // A model's AICc against the formula in long double (a 64-bit significand), and its difference
 // from the best's: each within a few roundings of a double, far below what the plain
 // difference of two AICc doubles would lose to the size of the AIC.
+void checkAicc(const Statistics& statistics, const ModelEntry& model, const ModelEntry& best);
+
+// A model's value and difference under the criterion ranked by, where its formula is checked
+// here: the AIC as read (K read for ln L), the AICc and BIC; QAIC and QAICc, whose c-hat is
+// the criterion's own, only for being finite.
 void checkCriterion(const Statistics& statistics, const ModelEntry& model, const ModelEntry& best) {
+    const Criterion& criterion = statistics.criterion();
+    require(model.k >= 0.0 && model.k == std::floor(model.k), "a K that is no count was ranked");
+    switch (criterion.kind()) {
+    case Criterion::Kind::Aic:
+        require(model.criterion == model.aic, "the AIC ranked is not the AIC read");
+        return;
+    case Criterion::Kind::Aicc:
+        checkAicc(statistics, model, best);
+        return;
+    case Criterion::Kind::Bic: {
+        const long double k = model.k;
+        const long double value = static_cast<long double>(model.aic) - 2.0L * k +
+                                  k * std::log(static_cast<long double>(criterion.sampleSize()));
+        const long double scale = std::fabs(static_cast<long double>(model.aic)) + 2.0L * k +
+                                  k * std::log(static_cast<long double>(criterion.sampleSize()));
+        require(std::fabs(model.criterion - value) <=
+                    4.0L * std::numeric_limits<double>::epsilon() * scale,
+                "BIC strays from its formula");
+        return;
+    }
+    case Criterion::Kind::Qaic:
+    case Criterion::Kind::Qaicc:
+        require(std::isfinite(model.criterion), "a QAIC or QAICc is not finite");
+        return;
+    }
+}
+
+void checkAicc(const Statistics& statistics, const ModelEntry& model, const ModelEntry& best) {
     const double n = statistics.criterion().sampleSize();
     require(model.k >= 0.0 && model.k == std::floor(model.k) && n - model.k - 1.0 > 0.0,
             "a K the sample size cannot take was ranked");
@@ -720,7 +807,7 @@ std::vector<TableRow> ModelSetChecks::ranking(const ModelSet& set, const Statist
 
 void ModelSetChecks::tsv(const ModelSet& set, const Statistics& statistics, std::string_view tsv,
                          const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::vector<std::string> columns = columnNames(statistics, ranking);
+    const std::vector<std::string> columns = columnNames(set, statistics, ranking);
     require(tsv.ends_with('\n'), "table does not end with a line end");
     tsv.remove_suffix(1);
     const std::vector<std::string_view> lines = split(tsv, '\n');
@@ -738,7 +825,7 @@ void ModelSetChecks::tsv(const ModelSet& set, const Statistics& statistics, std:
 
 void ModelSetChecks::csv(const ModelSet& set, const Statistics& statistics, std::string_view csv,
                          const std::vector<TableRow>& rows, const Ranking& ranking) {
-    const std::vector<std::string> columns = columnNames(statistics, ranking);
+    const std::vector<std::string> columns = columnNames(set, statistics, ranking);
     const std::optional<std::vector<std::vector<std::string>>> records = csvRecords(csv);
     require(records.has_value(), "CSV does not follow RFC 4180");
     require(records->size() == set.count() + 1, "CSV has the wrong number of records");
@@ -763,7 +850,7 @@ void ModelSetChecks::markdown(const ModelSet& set, const Statistics& statistics,
                               const Ranking& ranking) {
     // The table for a paper carries its own default columns, a few of the machine tables'.
     const std::size_t columns =
-        TableColumn::publishedIn(TableKind::of(ranking), statistics.criterion()).size();
+        TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion()).size();
     require(markdown.ends_with('\n'), "Markdown does not end with a line end");
     markdown.remove_suffix(1);
     const std::vector<std::string_view> lines = split(markdown, '\n');
@@ -786,7 +873,7 @@ void ModelSetChecks::markdown(const ModelSet& set, const Statistics& statistics,
 void ModelSetChecks::latex(const ModelSet& set, const Statistics& statistics,
                            std::string_view latex, const Ranking& ranking) {
     const std::size_t columns =
-        TableColumn::publishedIn(TableKind::of(ranking), statistics.criterion()).size();
+        TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion()).size();
     require(latexHoldsOnlySettableCharacters(latex), "LaTeX holds a character pdflatex cannot set");
     require(latex.ends_with("\\bottomrule\n\\end{tabular}\n"), "LaTeX table is not closed");
     latex.remove_suffix(1);

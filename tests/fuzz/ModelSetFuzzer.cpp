@@ -85,15 +85,18 @@ void readAndReport(std::string_view bytes, std::optional<std::size_t> count,
     ostrel::StreamLineSource lines(stream, maxLineBytes);
     CheckedLineSource source(lines, bytes, maxLineBytes);
     ostrel::ModelSet set;
+    ostrel::ModelCells cells;
     const std::optional<ostrel::ReadError> error =
-        count ? ostrel::ModelSetReader::readModelSet(source, *count, set, columns)
-              : ostrel::ModelSetReader::readAllModels(source, set, columns);
+        count ? ostrel::ModelSetReader::readModelSet(source, *count, set, columns, &cells)
+              : ostrel::ModelSetReader::readAllModels(source, set, columns, &cells);
     ModelSetChecks::read(set, error, source, count, columns);
     if (error)
         return;
 
-    const std::optional<ostrel::Statistics> statistics =
-        ostrel::Statistics::compute(set, columns.criterion);
+    // Every model's n, when a column gives it, is the criterion's.
+    const std::optional<ostrel::Statistics> statistics = ostrel::Statistics::compute(
+        set,
+        cells.sampleSize ? columns.criterion.withSampleSize(*cells.sampleSize) : columns.criterion);
     ModelSetChecks::statistics(set, statistics);
     if (!statistics)
         return;
@@ -177,6 +180,11 @@ const std::vector<FuzzedOption>& fuzzedOptions() {
         {"--name-column", {"1", "2", "model", "x"}},
         {"--aic-column", {"1", "2", "3", "AIC", "aic"}},
         {"--k-column", {"2", "3", "4", "K", "df"}},
+        {"--delimiter", {"tab", "comma", "semicolon", "space"}},
+        {"--decimal-comma", {}},
+        {"--decimal-point", {}},
+        {"--loglik-column", {"2", "3", "logLik", "LL"}},
+        {"--n-column", {"3", "4", "n", "nobs"}},
         {"--count", {"2", "3", "7", "1"}},
         {"--sort", {}},
         {"--confidence", {"0.5", "0.95", "1"}},
@@ -188,9 +196,9 @@ const std::vector<FuzzedOption>& fuzzedOptions() {
     return options;
 }
 
-// The most options one input picks: enough for a criterion with n, c-hat, a header, three
-// columns and a format.
-constexpr std::size_t kMostOptions = 8;
+// The most options one input picks: enough for a criterion with n, c-hat, a header, a delimiter
+// and a decimal comma, four columns and a format.
+constexpr std::size_t kMostOptions = 10;
 
 struct FuzzedCommand {
     std::vector<std::string> args;

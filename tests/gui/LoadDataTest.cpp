@@ -251,6 +251,11 @@ void LoadDataTest::refusedFileLeavesTheResultsAreaAsItWas_data() {
     QTest::newRow("a hexadecimal number")
         << "hex.txt" << QByteArray("A1\t0x10\r\nA2\t202\r\nB1\t206\r\n")
         << "hex.txt: Line 1 holds no AIC value (\"0x10\"). Check the data.";
+    // Read as it comes, the first line would be model "A1;204" with AIC 5.
+    QTest::newRow("fields separated by semicolons")
+        << "csv2.txt" << QByteArray("A1;204,5\r\nA2;202,1\r\nB1;206,0\r\n")
+        << "csv2.txt: Line 1 seems to have its fields separated by semicolons (\"A1;204,5\"). "
+           "Check the data.";
 }
 
 void LoadDataTest::refusedFileLeavesTheResultsAreaAsItWas() {
