@@ -66,7 +66,7 @@ inline constexpr UserMessage kNoSuchColumn{
     "the header has no column {column}; its columns are {columns}."};
 // A name the header gives more than one column (a usage error); {columns} their numbers.
 inline constexpr UserMessage kAmbiguousColumn{
-    "the columns {columns} of the header are all named {column}: choose one by its number."};
+    "the columns {columns} of the header share the name {column}: choose one by its number."};
 
 // A cell read beside the name and the value, such as an estimate or its standard error:
 // {column} is the column as shown (its name quoted, or its number), {field} the cell as quoted.

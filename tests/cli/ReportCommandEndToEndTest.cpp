@@ -689,11 +689,11 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
         {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column 3", 0, "model\taic\nx\t2\nz\t4\n",
          ""},
         {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column AIC", 2, "",
-         "ostrel-report: m.txt: the columns 2 and 3 of the header are all named \"AIC\": choose "
+         "ostrel-report: m.txt: the columns 2 and 3 of the header share the name \"AIC\": choose "
          "one by its number.\nTry 'ostrel-report --help' for more information.\n"},
         {"m,K,AIC,K,K\nx,1,2,1,1\nz,3,4,1,1\n",
          "--header --criterion aicc --sample-size 20 --k-column K", 2, "",
-         "ostrel-report: m.txt: the columns 2, 4 and 5 of the header are all named \"K\": choose "
+         "ostrel-report: m.txt: the columns 2, 4 and 5 of the header share the name \"K\": choose "
          "one by its number.\nTry 'ostrel-report --help' for more information.\n"},
         // A first line of column names: the hint names --header, which reads the file.
         {"Model\tAIC\nA1\t204\nA2\t202\n", "", 1, "",
