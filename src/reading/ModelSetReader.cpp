@@ -30,9 +30,13 @@ std::optional<ReadError> errorFor(LineSource::Status status, std::size_t lineNum
     return ReadError{ReadError::Kind::ReadFailed, lineNumber};
 }
 
-// A number written with a decimal comma, written with a point (into `room` when it holds a
-// comma); nothing when it holds a point, which would be a thousands separator or a slip.
-std::optional<std::string_view> writtenWithPoint(std::string_view field, std::string& room) {
+// A number as the scan reads it: the field itself, or under a decimal comma the field written
+// with a point (into `room` when it holds a comma); nothing when a decimal comma is read and it
+// holds a point, which would be a thousands separator or a slip.
+std::optional<std::string_view> writtenWithPoint(std::string_view field, bool decimalComma,
+                                                 std::string& room) {
+    if (!decimalComma)
+        return field;
     if (field.find('.') != std::string_view::npos)
         return std::nullopt;
     if (field.find(',') == std::string_view::npos)
@@ -77,8 +81,7 @@ std::optional<ReadError> readK(std::string_view field, std::size_t lineNumber, d
 // comma `room` may hold it written with a point.
 std::optional<ReadError> readN(std::string_view field, std::size_t lineNumber, bool decimalComma,
                                std::string& room, double& n) {
-    const std::optional<std::string_view> number =
-        decimalComma ? writtenWithPoint(field, room) : std::optional(field);
+    const std::optional<std::string_view> number = writtenWithPoint(field, decimalComma, room);
     std::optional<ReadError> error =
         number ? readK(*number, lineNumber, n)
                : ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
@@ -94,8 +97,7 @@ std::optional<ReadError> readN(std::string_view field, std::size_t lineNumber, b
 std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineNumber,
                                        const Criterion& criterion, bool decimalComma,
                                        std::string& room, double& k) {
-    const std::optional<std::string_view> number =
-        decimalComma ? writtenWithPoint(field, room) : std::optional(field);
+    const std::optional<std::string_view> number = writtenWithPoint(field, decimalComma, room);
     if (!number)
         return ReadError{ReadError::Kind::BadKValue, lineNumber, std::string(field)};
     if (auto error = readK(*number, lineNumber, k)) {
@@ -113,17 +115,12 @@ std::optional<ReadError> readAcceptedK(std::string_view field, std::size_t lineN
 // comma, `room` holds the field written with a point.
 std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber, bool decimalComma,
                                  std::string& room, double& aic) {
-    std::string_view number = field;
-    if (decimalComma) {
-        const std::optional<std::string_view> pointed = writtenWithPoint(field, room);
-        if (!pointed)
-            return ReadError{ReadError::Kind::PointWithDecimalComma, lineNumber,
-                             std::string(field)};
-        number = *pointed;
-    } else if (field.find(',') != std::string_view::npos) {
+    if (!decimalComma && field.find(',') != std::string_view::npos)
         return ReadError{ReadError::Kind::CommaInAic, lineNumber, std::string(field)};
-    }
-    const NumberScan scan = scanWholeNumber(number);
+    const std::optional<std::string_view> number = writtenWithPoint(field, decimalComma, room);
+    if (!number)
+        return ReadError{ReadError::Kind::PointWithDecimalComma, lineNumber, std::string(field)};
+    const NumberScan scan = scanWholeNumber(*number);
     if (scan.kind == NumberScan::Kind::NoNumber)
         return ReadError{ReadError::Kind::NoAicValue, lineNumber, std::string(field)};
     if (scan.kind == NumberScan::Kind::OutOfRange || std::fabs(scan.value) > kLargestAic)
@@ -165,8 +162,7 @@ std::optional<ReadError> readCell(std::string_view field, std::size_t lineNumber
         value = std::numeric_limits<double>::quiet_NaN();
         return std::nullopt;
     }
-    const std::optional<std::string_view> number =
-        decimalComma ? writtenWithPoint(trimmed, room) : std::optional(trimmed);
+    const std::optional<std::string_view> number = writtenWithPoint(trimmed, decimalComma, room);
     const NumberScan scan = number ? scanWholeNumber(*number) : NumberScan{};
     if (scan.kind != NumberScan::Kind::NoNumber) {
         value = scan.value + 0.0;
@@ -214,8 +210,6 @@ std::optional<ReadError> missingCell(std::size_t count, std::size_t lineNumber,
     return std::nullopt;
 }
 
-// Parses a line into `parsed`, whose room is used again from line to line, and adds its model,
-// and its cells to `cells` when the layout reads any.
 // Whether a line whose fields a tab or a comma parts seems to part them by semicolons instead:
 // it holds no tab, and its name field holds a semicolon with a number after it, as "A1;204,5"
 // does. Read as it comes, that line would be model "A1;204" with AIC 5.
@@ -237,7 +231,8 @@ bool partedBySemicolons(std::string_view line, std::string_view name, const Fiel
     return false;
 }
 
-// Parses a line into `parsed`, whose room is used again from line to line, and adds its model.
+// Parses a line into `parsed`, whose room is used again from line to line, and adds its model,
+// and its cells to `cells` when the layout reads any.
 std::optional<ReadError> addLine(std::string_view line, std::size_t lineNumber,
                                  ModelSetReader::ParsedLine& parsed, ModelSet& set,
                                  const FieldLayout& fields, const Criterion& criterion,

@@ -15,14 +15,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::size_t skipDigits(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && isDigit(text[pos]))
-        ++pos;
-    return pos;
-}
-
-// The digits of a mantissa as one whole number, as they are passed; right only while there are
-// at most kMostDigits of them.
+// Digits as one whole number, as they are passed; right only while there are at most
+// kMostDigits of them.
 struct Digits {
     static constexpr std::size_t kMostDigits = 15;
     std::uint64_t whole = 0;
@@ -105,7 +99,8 @@ NumberScan scanPrefix(std::string_view text, std::size_t& end) {
         std::size_t expPos = end + 1;
         if (expPos < text.size() && (text[expPos] == '+' || text[expPos] == '-'))
             ++expPos;
-        const std::size_t expEnd = skipDigits(text, expPos);
+        Digits exponent;
+        const std::size_t expEnd = takeDigits(text, expPos, exponent);
         if (expEnd > expPos)
             end = expEnd;
     }
