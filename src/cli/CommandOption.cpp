@@ -218,9 +218,9 @@ constexpr CommandOption kOptions[] = {
      "parted by commas, such as model,k,aicc,delta_aicc,weight",
      "Without it the tsv, csv and json tables carry every column the options give them, and "
      "the Markdown and LaTeX tables those a paper prints: the model, K when it is read, the "
-     "criterion, its difference, the weight and, with --sort, the cumulative weight (and "
-     "in_confidence_set with --confidence). A column the options do not give, such as rank "
-     "without --sort, is refused.",
+     "log-likelihood when --loglik-column gives it, the criterion, its difference, the weight "
+     "and, with --sort, the cumulative weight (and in_confidence_set with --confidence). A "
+     "column the options do not give, such as rank without --sort, is refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          const auto keys = parseKeys(value);
          if (!keys) {

@@ -152,7 +152,8 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         const std::vector<ShownColumn> columns =
             line.tableColumnsFor(statistics->criterion(), unused)
                 .value_or(std::vector<ShownColumn>());
-        const TableChoice choice{columns, line.digits.value_or(kDefaultDigits)};
+        const TableChoice choice{columns, line.digits.value_or(kDefaultDigits),
+                                 line.logLikelihoodColumn.has_value()};
         switch (line.format) {
         case CommandLine::Format::Text:
             Report::write(out, set, *statistics, ReportStamp::now(name), ranking);

@@ -24,10 +24,18 @@ void appendLatexFigure(OutputBuffer& out, std::string_view figure) {
     EscapedText::append(out, figure, kLatexFigure);
 }
 
-// A heading of more than one word is set on two lines, parted at the blank that makes the longer
-// of them the shortest, so that a heading is no wider than its column's figures need: a table
-// of a paper's columns then fits the text width of a default article.
+// Headings this short ("ln L", "log10 ER") are no wider than the figures below them, such as
+// 1234.56, and stay on one line.
+constexpr std::size_t kFigureLength = 8;
+
+// A longer heading of more than one word is set on two lines, parted at the blank that makes the
+// longer of them the shortest, so that a heading is no wider than its column's figures need: a
+// table of a paper's columns then fits the text width of a default article.
 void appendLatexHeading(OutputBuffer& out, std::string_view heading) {
+    if (heading.size() <= kFigureLength) {
+        LatexText::append(out, heading);
+        return;
+    }
     std::size_t best = std::string_view::npos;
     for (std::size_t blank = heading.find(' '); blank != std::string_view::npos;
          blank = heading.find(' ', blank + 1)) {

@@ -32,7 +32,8 @@ AlignedTable::AlignedTable(const ModelSet& set, const Statistics& statistics,
                            const CellStyle& style, const RowFrame& frame)
     : set_(set), statistics_(statistics), ranking_(ranking), style_(style), frame_(frame),
       columns_(choice.columns.empty()
-                   ? TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion())
+                   ? TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion(),
+                                              choice.logLikelihoodRead)
                    : std::vector<ShownColumn>(choice.columns.begin(), choice.columns.end())),
       widths_(columns_.size(), frame.narrowest) {
     style_.digits = choice.digits;

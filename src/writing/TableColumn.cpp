@@ -74,9 +74,7 @@ constexpr std::array kColumns{
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendCount(out, row.model.k, style);
                 }},
-    // Left out of a paper's table unless asked for: the criterion and its difference say what
-    // ln L says for the ranking.
-    TableColumn{"log_likelihood", Shown::WithK, Published::No,
+    TableColumn{"log_likelihood", Shown::WithK, Published::WhenLogLikelihoodRead,
                 "its log-likelihood ln L, -(AIC - 2K)/2", "ln L", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, logLikelihood(row.model.aic, row.model.k), Form::Aic, style);
@@ -179,7 +177,7 @@ std::span<const TableColumn> TableColumn::all() {
     return kColumns;
 }
 
-bool TableColumn::isPublished(const Criterion& criterion) const {
+bool TableColumn::isPublished(const Criterion& criterion, bool logLikelihoodRead) const {
     switch (published) {
     case Published::Yes:
         return true;
@@ -187,6 +185,8 @@ bool TableColumn::isPublished(const Criterion& criterion) const {
         return false;
     case Published::InPlaceOfCriterion:
         return !criterion.isComputed();
+    case Published::WhenLogLikelihoodRead:
+        return logLikelihoodRead;
     }
     return false;
 }
@@ -207,11 +207,12 @@ std::vector<ShownColumn> TableColumn::shownIn(const TableKind& kind, const Crite
     return columns;
 }
 
-std::vector<ShownColumn> TableColumn::publishedIn(const TableKind& kind,
-                                                  const Criterion& criterion) {
+std::vector<ShownColumn> TableColumn::publishedIn(const TableKind& kind, const Criterion& criterion,
+                                                  bool logLikelihoodRead) {
     std::vector<ShownColumn> columns = shownIn(kind, criterion);
-    std::erase_if(columns,
-                  [&](const ShownColumn& column) { return !column->isPublished(criterion); });
+    std::erase_if(columns, [&](const ShownColumn& column) {
+        return !column->isPublished(criterion, logLikelihoodRead);
+    });
     return columns;
 }
 

@@ -52,8 +52,10 @@ struct TableColumn {
     enum class Align { Left, Right };
     // Whether the tables for people carry the column unless they are told their columns: those
     // a paper's table of models prints. The values read stand in the criterion's place when
-    // no criterion is worked out from them.
-    enum class Published { Yes, No, InPlaceOfCriterion };
+    // no criterion is worked out from them. The log-likelihood is printed when the file gave
+    // it: worked out from the AIC and K, it would be a seventh column that keeps a table of
+    // long names from fitting a page.
+    enum class Published { Yes, No, InPlaceOfCriterion, WhenLogLikelihoodRead };
 
     // The TSV and CSV header and the JSON key, where {criterion} stands for the key of the
     // criterion ranked by ("delta_{criterion}") and {values} for that of the values read: aic,
@@ -68,7 +70,7 @@ struct TableColumn {
     void (*appendValue)(OutputBuffer& out, const TableRow& row, const CellStyle& style);
 
     bool isShown(const TableKind& kind, const Criterion& criterion) const;
-    bool isPublished(const Criterion& criterion) const;
+    bool isPublished(const Criterion& criterion, bool logLikelihoodRead) const;
     ShownColumn shownFor(const Criterion& criterion) const;
     // The key with its marks filled for `criterion`.
     std::string keyFor(const Criterion& criterion) const;
@@ -83,7 +85,8 @@ struct TableColumn {
     // in the machine tables unless they are told theirs.
     static std::vector<ShownColumn> shownIn(const TableKind& kind, const Criterion& criterion);
     // Those of them that the tables for people carry unless they are told theirs.
-    static std::vector<ShownColumn> publishedIn(const TableKind& kind, const Criterion& criterion);
+    static std::vector<ShownColumn> publishedIn(const TableKind& kind, const Criterion& criterion,
+                                                bool logLikelihoodRead = false);
     // The columns with the keys `keys`, in their order; nothing, with the reason in `error`,
     // when a key is not one of shownIn's or comes twice.
     static std::optional<std::vector<ShownColumn>> named(const std::vector<std::string>& keys,
@@ -109,6 +112,8 @@ struct TableChoice {
     // tables for people.
     std::span<const ShownColumn> columns;
     int digits = kDefaultDigits;
+    // The file gave each model's log-likelihood, which the tables for people then show.
+    bool logLikelihoodRead = false;
 };
 
 } // namespace ostrel

@@ -745,18 +745,26 @@ TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
                             "B2,4,-99\nC1,1,-106.5\n")
             .string() +
         "'";
-    for (const std::string criterion :
-         {"--criterion aicc --sample-size 20", "--criterion BIC --sample-size 20",
-          "--criterion qaic --c-hat 1.5", "--criterion qaicc --c-hat 1.5 --sample-size 20"}) {
-        for (const std::string format : {"-f tsv --sort", "-f json", "-f csv", "-f markdown"}) {
-            const CommandResult fromAic = run(criterion + " " + format + " " + aic);
-            const CommandResult fromLogLik = run(criterion + " " + format + " " + logLik);
+    for (const auto& [criterion, key] :
+         {std::pair{"--criterion aicc --sample-size 20", "aicc"},
+          std::pair{"--criterion BIC --sample-size 20", "bic"},
+          std::pair{"--criterion qaic --c-hat 1.5", "qaic"},
+          std::pair{"--criterion qaicc --c-hat 1.5 --sample-size 20", "qaicc"}}) {
+        // A paper's table shows ln L by default only where the file gave it.
+        const std::string paperWithLogLik = "-f markdown --columns model,k,log_likelihood," +
+                                            std::string(key) + ",delta_" + key + ",weight";
+        for (const auto& [format, formatForAic] :
+             {std::pair{"-f tsv --sort", "-f tsv --sort"}, std::pair{"-f json", "-f json"},
+              std::pair{"-f csv", "-f csv"}, std::pair{"-f markdown", paperWithLogLik.c_str()}}) {
+            const CommandResult fromAic =
+                run(std::string(criterion) + " " + formatForAic + " " + aic);
+            const CommandResult fromLogLik =
+                run(std::string(criterion) + " " + format + " " + logLik);
             ASSERT_EQ(fromLogLik.status, 0) << fromLogLik.err;
             EXPECT_EQ(fromLogLik.out, fromAic.out) << criterion << " " << format;
         }
     }
-    // Under the AIC itself K is read only for ln L: the table gains k and log_likelihood, which
-    // a paper's table prints when asked.
+    // Under the AIC itself K is read only for ln L: the table gains k and log_likelihood.
     const CommandResult table = run("-f tsv " + logLik + " | cut -f 1-5");
     EXPECT_EQ(table.out, "model\taic\tk\tlog_likelihood\tdelta_aic\n"
                          "A1\t204.5\t2\t-100.25\t2.5\n"
@@ -764,10 +772,18 @@ TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
                          "B1\t206.25\t3\t-100.125\t4.25\n"
                          "B2\t206\t4\t-99\t4\n"
                          "C1\t215\t1\t-106.5\t13\n");
-    const CommandResult paper =
-        run("-f markdown --columns model,k,log_likelihood,delta_aic --digits 1 " + logLik);
+    const CommandResult paper = run("-f markdown --columns model,k,log_likelihood,delta_aic "
+                                    "--digits 1 " +
+                                    logLik);
     EXPECT_NE(paper.out.find("| A1    |   2 | -100.3 |                  2.5 |"), std::string::npos)
         << paper.out;
+    // The paper's tables show the ln L the file gave, on one line of heading in LaTeX.
+    EXPECT_EQ(run("-f markdown " + logLik + " | head -n 3").out,
+              "| Model |    AIC |   K |    ln L | $\\Delta\\mathrm{AIC}$ | weight |\n"
+              "| :---- | -----: | --: | ------: | -------------------: | -----: |\n"
+              "| A1    | 204.50 |   2 | -100.25 |                 2.50 |  0.186 |\n");
+    EXPECT_EQ(run("-f latex " + logLik + " | sed -n 3p").out,
+              "Model &    AIC & K &      ln L & $\\Delta$AIC &   weight \\\\\n");
     // Refusals name the log-likelihood, and K is needed to work out the AIC.
     const std::string file = write("m.txt", "A1\tnone\t2\nA2\t-95\t6\n").string();
     EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,

@@ -45,20 +45,20 @@ TEST(LatexTable, RankedColumnsAndMathematicalSigns) {
     EXPECT_EQ(latex(set, statistics, ranking, {every}),
               "\\begin{tabular}{@{}lrrrrrrrlr@{}}\n"
               "\\toprule\n"
-              // A heading of more words is set on two lines, parted where they are most even.
-              "Model &     AIC & $\\Delta$AIC &   weight &       ER & "
-              "\\begin{tabular}[b]{@{}c@{}}log10\\\\ ER\\end{tabular} & rank & "
+              // A heading of more words is set on two lines, parted where they are most even,
+              // unless it is as short as a figure.
+              "Model &     AIC & $\\Delta$AIC &   weight &       ER & log10 ER & rank & "
               "\\begin{tabular}[b]{@{}c@{}}cum.\\\\ weight\\end{tabular} & "
               "\\begin{tabular}[b]{@{}c@{}}in confidence\\\\ set\\end{tabular} & "
               "\\begin{tabular}[b]{@{}c@{}}relative\\\\ likelihood\\end{tabular} \\\\\n"
               "\\midrule\n"
-              "M1    & $-$3.50 &        0.00 &    1.000 &     1.00 & " +
-                  std::string(46, ' ') + "0.00 &    1 & " + std::string(48, ' ') + "1.000 & yes" +
-                  std::string(57, ' ') + "& " + std::string(56, ' ') +
+              "M1    & $-$3.50 &        0.00 &    1.000 &     1.00 &     0.00 &    1 & " +
+                  std::string(48, ' ') + "1.000 & yes" + std::string(57, ' ') + "& " +
+                  std::string(56, ' ') +
                   "1.000 \\\\\n"
-                  "M2    &   20.00 &       23.50 & $<$0.001 & $>$99999 & " +
-                  std::string(46, ' ') + "5.10 &    2 & " + std::string(48, ' ') + "1.000 & no" +
-                  std::string(58, ' ') + "& " + std::string(53, ' ') +
+                  "M2    &   20.00 &       23.50 & $<$0.001 & $>$99999 &     5.10 &    2 & " +
+                  std::string(48, ' ') + "1.000 & no" + std::string(58, ' ') + "& " +
+                  std::string(53, ' ') +
                   "$<$0.001 \\\\\n"
                   "\\bottomrule\n"
                   "\\end{tabular}\n");
