@@ -42,8 +42,9 @@ void appendMarkdownText(OutputBuffer& out, std::string_view text) {
 // A heading that starts with the report's "∆" is written as TeX between dollars, which GitHub
 // and pandoc show as mathematics, and pandoc hands on to pdflatex, whose fonts lack the sign.
 // The whole heading goes inside: GitHub takes a dollar followed by a letter or digit for a
-// plain one. The rest of such a heading is the criterion's name or label, of letters, digits and
-// underscores.
+// plain one. It is upright, as the difference is set in papers; pandoc's HTML slants a \Delta
+// outside \mathrm. The rest of such a heading is the criterion's name or label, of letters,
+// digits and underscores.
 constexpr std::string_view kDelta = "\u2206";
 constexpr std::array<EscapedText::Replacement, 1> kMathName{{{"_", "\\_"}}};
 
@@ -52,7 +53,7 @@ void appendMarkdownHeading(OutputBuffer& out, std::string_view heading) {
         appendMarkdownText(out, heading);
         return;
     }
-    out.append("$\\Delta\\mathrm{");
+    out.append("$\\mathrm{\\Delta ");
     EscapedText::append(out, heading.substr(kDelta.size()), kMathName);
     out.append("}$");
 }

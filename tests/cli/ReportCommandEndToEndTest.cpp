@@ -139,11 +139,11 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         std::string start;
     };
     const Case cases[] = {
-        {"-f markdown", "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |\n"
-                        "| :---- | -----: | -------------------: | -----: |\n"
-                        "| A1    | 204.00 |                 2.00 |  0.224 |\n"},
+        {"-f markdown", "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight |\n"
+                        "| :---- | -----: | --------------------: | -----: |\n"
+                        "| A1    | 204.00 |                  2.00 |  0.224 |\n"},
         {"--sort -f markdown",
-         "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cum. weight |\n"},
+         "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight | cum. weight |\n"},
         {"--confidence 0.9 --format=latex",
          "\\begin{tabular}{@{}lrrrrl@{}}\n\\toprule\nModel &    AIC & $\\Delta$AIC & weight & "
          "\\begin{tabular}[b]{@{}c@{}}cum.\\\\ weight\\end{tabular} & "
@@ -176,11 +176,11 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
     const std::string options = "--criterion aicc --sample-size 20 ";
     const CommandResult markdown = run(options + "-f markdown " + example("worked-example-k.txt"));
     ASSERT_EQ(markdown.status, 0) << markdown.err;
-    EXPECT_TRUE(markdown.out.starts_with("| Model |   K |   AICc | $\\Delta\\mathrm{AICc}$ | "
+    EXPECT_TRUE(markdown.out.starts_with("| Model |   K |   AICc | $\\mathrm{\\Delta AICc}$ | "
                                          "weight |\n"
-                                         "| :---- | --: | -----: | --------------------: | "
+                                         "| :---- | --: | -----: | ---------------------: | "
                                          "-----: |\n"
-                                         "| A1    |   2 | 204.71 |                  0.00 |  "
+                                         "| A1    |   2 | 204.71 |                   0.00 |  "
                                          "0.646 |\n"))
         << markdown.out;
     const CommandResult chart = run(options + "-f svg " + example("worked-example-k.txt"));
@@ -775,13 +775,13 @@ TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
     const CommandResult paper = run("-f markdown --columns model,k,log_likelihood,delta_aic "
                                     "--digits 1 " +
                                     logLik);
-    EXPECT_NE(paper.out.find("| A1    |   2 | -100.3 |                  2.5 |"), std::string::npos)
+    EXPECT_NE(paper.out.find("| A1    |   2 | -100.3 |                   2.5 |"), std::string::npos)
         << paper.out;
     // The paper's tables show the ln L the file gave, on one line of heading in LaTeX.
     EXPECT_EQ(run("-f markdown " + logLik + " | head -n 3").out,
-              "| Model |    AIC |   K |    ln L | $\\Delta\\mathrm{AIC}$ | weight |\n"
-              "| :---- | -----: | --: | ------: | -------------------: | -----: |\n"
-              "| A1    | 204.50 |   2 | -100.25 |                 2.50 |  0.186 |\n");
+              "| Model |    AIC |   K |    ln L | $\\mathrm{\\Delta AIC}$ | weight |\n"
+              "| :---- | -----: | --: | ------: | --------------------: | -----: |\n"
+              "| A1    | 204.50 |   2 | -100.25 |                  2.50 |  0.186 |\n");
     EXPECT_EQ(run("-f latex " + logLik + " | sed -n 3p").out,
               "Model &    AIC & K &      ln L & $\\Delta$AIC &   weight \\\\\n");
     // Refusals name the log-likelihood, and K is needed to work out the AIC.

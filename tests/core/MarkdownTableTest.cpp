@@ -64,13 +64,13 @@ std::vector<std::string> cellsOf(const std::string& row) {
 TEST(MarkdownTable, WorkedExampleInAPapersColumnsAndDecimals) {
     ModelSet set = test::workedExample();
     const Statistics statistics = test::computed(set);
-    EXPECT_EQ(markdown(set, statistics), "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |\n"
-                                         "| :---- | -----: | -------------------: | -----: |\n"
-                                         "| A1    | 204.00 |                 2.00 |  0.224 |\n"
-                                         "| A2    | 202.00 |                 0.00 |  0.609 |\n"
-                                         "| B1    | 206.00 |                 4.00 |  0.082 |\n"
-                                         "| B2    | 206.00 |                 4.00 |  0.082 |\n"
-                                         "| C1    | 214.00 |                12.00 |  0.002 |\n");
+    EXPECT_EQ(markdown(set, statistics), "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight |\n"
+                                         "| :---- | -----: | --------------------: | -----: |\n"
+                                         "| A1    | 204.00 |                  2.00 |  0.224 |\n"
+                                         "| A2    | 202.00 |                  0.00 |  0.609 |\n"
+                                         "| B1    | 206.00 |                  4.00 |  0.082 |\n"
+                                         "| B2    | 206.00 |                  4.00 |  0.082 |\n"
+                                         "| C1    | 214.00 |                 12.00 |  0.002 |\n");
 }
 
 TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
@@ -80,20 +80,20 @@ TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
     const std::vector<std::string> lines =
         linesOf(markdown(set, statistics, ranking, {everyColumn(set, ranking, statistics)}));
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight |     ER | log10 ER | "
+    EXPECT_EQ(lines[0], "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight |     ER | log10 ER | "
                         "rank | cum. weight | in confidence set | relative likelihood |");
-    EXPECT_EQ(lines[1], "| :---- | -----: | -------------------: | -----: | -----: | -------: | "
+    EXPECT_EQ(lines[1], "| :---- | -----: | --------------------: | -----: | -----: | -------: | "
                         "---: | ----------: | :---------------- | ------------------: |");
     // Unless told their columns, ranked rows carry the cumulative weight and the confidence set
     // as well as a paper's columns.
     EXPECT_EQ(linesOf(markdown(set, statistics, ranking))[0],
-              "| Model |    AIC | $\\Delta\\mathrm{AIC}$ | weight | cum. weight | "
+              "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight | cum. weight | "
               "in confidence set |");
-    EXPECT_EQ(lines[2], "| A2    | 202.00 |                 0.00 |  0.609 |   1.00 |     0.00 | "
+    EXPECT_EQ(lines[2], "| A2    | 202.00 |                  0.00 |  0.609 |   1.00 |     0.00 | "
                         "   1 |       0.609 | yes               |               1.000 |");
-    EXPECT_EQ(lines[4], "| B1    | 206.00 |                 4.00 |  0.082 |   7.39 |     0.87 | "
+    EXPECT_EQ(lines[4], "| B1    | 206.00 |                  4.00 |  0.082 |   7.39 |     0.87 | "
                         "   3 |       0.916 | yes               |               0.135 |");
-    EXPECT_EQ(lines[6], "| C1    | 214.00 |                12.00 |  0.002 | 403.43 |     2.61 | "
+    EXPECT_EQ(lines[6], "| C1    | 214.00 |                 12.00 |  0.002 | 403.43 |     2.61 | "
                         "   5 |       1.000 | no                |               0.002 |");
 }
 
@@ -102,8 +102,8 @@ TEST(MarkdownTable, ThresholdFormsAndSigns) {
     const Statistics statistics = test::computed(set);
     const std::vector<std::string> lines = linesOf(markdown(set, statistics));
     ASSERT_EQ(lines.size(), 4u);
-    // The difference's column is as wide as its heading, $\Delta\mathrm{AIC}$.
-    const std::string pad(15, ' ');
+    // The difference's column is as wide as its heading, $\mathrm{\Delta AIC}$.
+    const std::string pad(16, ' ');
     EXPECT_EQ(cellsOf(lines[2]),
               (std::vector<std::string>{"M1   ", "-3.50", pad + " 0.00", " 1.000"}));
     EXPECT_EQ(cellsOf(lines[3]),
@@ -229,13 +229,13 @@ TEST(MarkdownTable, CriterionNamesTheHeadings) {
         set.add(name, aic, k);
     const Statistics statistics = test::computed(set, Criterion(Criterion::Kind::Aicc, 20.0));
     EXPECT_EQ(markdown(set, statistics),
-              "| Model |   K |   AICc | $\\Delta\\mathrm{AICc}$ | weight |\n"
-              "| :---- | --: | -----: | --------------------: | -----: |\n"
-              "| A1    |   2 | 204.71 |                  0.00 |  0.646 |\n"
-              "| A2    |   6 | 208.46 |                  3.76 |  0.099 |\n"
-              "| B1    |   3 | 207.50 |                  2.79 |  0.160 |\n"
-              "| B2    |   4 | 208.67 |                  3.96 |  0.089 |\n"
-              "| C1    |   1 | 214.22 |                  9.52 |  0.006 |\n");
+              "| Model |   K |   AICc | $\\mathrm{\\Delta AICc}$ | weight |\n"
+              "| :---- | --: | -----: | ---------------------: | -----: |\n"
+              "| A1    |   2 | 204.71 |                   0.00 |  0.646 |\n"
+              "| A2    |   6 | 208.46 |                   3.76 |  0.099 |\n"
+              "| B1    |   3 | 207.50 |                   2.79 |  0.160 |\n"
+              "| B2    |   4 | 208.67 |                   3.96 |  0.089 |\n"
+              "| C1    |   1 | 214.22 |                   9.52 |  0.006 |\n");
 }
 
 // A set with K and the criteria it can be ranked by, for the column counts: the AIC, one worked
@@ -262,14 +262,14 @@ TEST(MarkdownTable, DifferenceHeadingIsMathematicsUnderEveryCriterion) {
         std::vector<std::string> headings;
     };
     const Case cases[] = {
-        {Criterion(), {"AIC", "$\\Delta\\mathrm{AIC}$"}},
-        {Criterion(Criterion::Kind::Aicc, 20.0), {"K", "AICc", "$\\Delta\\mathrm{AICc}$"}},
-        {Criterion(Criterion::Kind::Bic, 20.0), {"K", "BIC", "$\\Delta\\mathrm{BIC}$"}},
+        {Criterion(), {"AIC", "$\\mathrm{\\Delta AIC}$"}},
+        {Criterion(Criterion::Kind::Aicc, 20.0), {"K", "AICc", "$\\mathrm{\\Delta AICc}$"}},
+        {Criterion(Criterion::Kind::Bic, 20.0), {"K", "BIC", "$\\mathrm{\\Delta BIC}$"}},
         {Criterion(Criterion::Kind::Qaic, std::nullopt, 2.0),
-         {"K", "QAIC", "$\\Delta\\mathrm{QAIC}$"}},
-        {Criterion(Criterion::Kind::Qaicc, 20.0, 2.0), {"K", "QAICc", "$\\Delta\\mathrm{QAICc}$"}},
-        {Criterion::labelled("WAIC"), {"WAIC", "$\\Delta\\mathrm{WAIC}$"}},
-        {Criterion::labelled("BIC_x"), {"BIC\\_x", "$\\Delta\\mathrm{BIC\\_x}$"}},
+         {"K", "QAIC", "$\\mathrm{\\Delta QAIC}$"}},
+        {Criterion(Criterion::Kind::Qaicc, 20.0, 2.0), {"K", "QAICc", "$\\mathrm{\\Delta QAICc}$"}},
+        {Criterion::labelled("WAIC"), {"WAIC", "$\\mathrm{\\Delta WAIC}$"}},
+        {Criterion::labelled("BIC_x"), {"BIC\\_x", "$\\mathrm{\\Delta BIC\\_x}$"}},
     };
     for (const Case& c : cases) {
         const ModelSet set = setRankedBy(c.criterion);
