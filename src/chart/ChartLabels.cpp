@@ -94,6 +94,11 @@ std::string ChartLabels::middleCut(std::string_view name, std::size_t longest) {
            std::string(Utf8Text::trailing(name, tail));
 }
 
+bool ChartLabels::apart(const std::vector<std::string_view>& names,
+                        const std::vector<std::string>& labels) {
+    return clashes(names, labels).empty();
+}
+
 std::vector<std::string> ChartLabels::of(const std::vector<std::string_view>& names,
                                          std::size_t longest) {
     std::vector<std::string> labels;

@@ -68,6 +68,41 @@ double titleWidth(std::string_view text) {
     return TextWidth::ofBold(text, kTitleSize);
 }
 
+double widestText(const std::vector<std::string>& texts) {
+    double widest = 0.0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, textWidth(text));
+    return widest;
+}
+
+// `name` cut in the middle to the most characters that fit `room`, at least kLongestLabel.
+std::string longestCut(std::string_view name, double room) {
+    for (std::size_t longest = Utf8Text::length(name); longest > kLongestLabel; --longest) {
+        std::string label = ChartLabels::middleCut(name, longest);
+        if (textWidth(label) <= room)
+            return label;
+    }
+    return ChartLabels::middleCut(name, kLongestLabel);
+}
+
+// The bars' labels, cut to kLongestLabel characters. Names told apart by longer labels widen the
+// column of labels; the other labels then take as many characters as fit in it, rather than
+// leave its room empty. Where two of those longer cuts meet, both keep their shorter labels,
+// which are apart.
+std::vector<std::string> barLabels(const std::vector<std::string_view>& names) {
+    const std::vector<std::string> cut = ChartLabels::of(names, kLongestLabel);
+    const double room = widestText(cut);
+    std::vector<std::string> longer;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        longer.push_back(cut[i] == names[i] ? cut[i] : longestCut(names[i], room));
+    std::vector<std::string> labels = longer;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = 0; j < names.size(); ++j)
+            if (longer[i] == longer[j] && names[i] != names[j])
+                labels[i] = cut[i];
+    return ChartLabels::apart(names, labels) ? labels : cut;
+}
+
 // Any bytes made safe to show and cut at the end, with an ellipsis, to at most `longest`
 // characters and to fit `room` pixels as `width` measures.
 std::string fitted(std::string_view text, std::size_t longest, double room,
@@ -196,12 +231,9 @@ void WeightChart::layOut() {
     std::vector<std::string_view> names;
     for (const TableRow& row : content_.drawn)
         names.push_back(row.model.name);
-    labels_ = ChartLabels::of(names, kLongestLabel);
+    labels_ = barLabels(names);
     restLabel_ = content_.restCount > 0 ? models(content_.restCount) + " more" : std::string();
-    double labelWidth = textWidth(restLabel_);
-    for (const std::string& label : labels_)
-        labelWidth = std::max(labelWidth, textWidth(label));
-    labelRight_ = kMargin + labelWidth;
+    labelRight_ = kMargin + std::max(textWidth(restLabel_), widestText(labels_));
     barLeft_ = labelRight_ + kLabelGap;
     const double besideBars = kValueRoom + kPanelGap + kCumulativeWidth + kMargin;
     barRight_ = barLeft_ + std::max({kDefaultWidth - besideBars - barLeft_, kNarrowestBars,

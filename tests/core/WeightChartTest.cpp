@@ -163,6 +163,28 @@ TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCutInTheMiddle) {
     EXPECT_NE(svg.find("> z</text>"), std::string::npos);
 }
 
+// Two names that meet when cut widen the column of labels to tell them apart; a third long name
+// then takes the room it has, beyond the usual cut, both ends kept.
+TEST(WeightChart, LongNamesTakeTheRoomThatNamesToldApartMake) {
+    const std::string meeting = "abundance ~ elevation + forest + wetness_index";
+    const std::string other = "abundance ~ slope + aspect + road_distance + grazing";
+    ModelSet set = test::namedModelSet(
+        {{meeting, 1}, {"abundance ~ elevation + canopy + wetness_index", 2}, {other, 3}});
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics));
+    EXPECT_NE(svg.find(">abundance ~ \u2026forest\u2026tness_index</text>"), std::string::npos)
+        << svg;
+    const std::size_t end = svg.find("grazing</text>");
+    ASSERT_NE(end, std::string::npos) << svg;
+    const std::size_t start = svg.rfind('>', end) + 1;
+    const std::string label = svg.substr(start, end + 7 - start);
+    EXPECT_TRUE(label.starts_with("abundance ~ slop") && label.ends_with("tance + grazing"))
+        << label;
+    EXPECT_EQ(occurrences(label, "\u2026"), 1u) << label;
+    // Longer than the 24 characters (the ellipsis three bytes) of the usual cut.
+    EXPECT_GT(label.size(), 26u) << label;
+}
+
 // The title and the weight axis name the criterion's weights; a title of one's own replaces
 // the one, and the file stays in the subtitle either way.
 TEST(WeightChart, TitleAndAxisNameTheCriterionsWeights) {
