@@ -35,7 +35,7 @@ AlignedTable::AlignedTable(const ModelSet& set, const Statistics& statistics,
                    ? TableColumn::publishedIn(TableKind::of(ranking, set), statistics.criterion(),
                                               choice.logLikelihoodRead)
                    : std::vector<ShownColumn>(choice.columns.begin(), choice.columns.end())),
-      widths_(columns_.size(), frame.narrowest) {
+      widths_(columns_.size(), frame.narrowest), widestCells_(columns_.size(), 0) {
     style_.digits = choice.digits;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         OutputBuffer& cell = cellBuffer();
@@ -54,8 +54,13 @@ void AlignedTable::measure(const TableRow& row) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         OutputBuffer& cell = cellBuffer();
         columns_[c]->appendValue(cell, row, style_);
-        widths_[c] = std::max(widths_[c], Utf8Text::length(cell.text()));
+        widestCells_[c] = std::max(widestCells_[c], Utf8Text::length(cell.text()));
+        widths_[c] = std::max(widths_[c], widestCells_[c]);
     }
+}
+
+void AlignedTable::widen(std::size_t column, std::size_t width) {
+    widths_[column] = std::max(widths_[column], width);
 }
 
 void AlignedTable::appendPadded(OutputBuffer& out, std::size_t column,

@@ -37,6 +37,10 @@ public:
     const std::vector<ShownColumn>& columns() const { return columns_; }
     // Of column `column` (counted from 0), in characters.
     std::size_t width(std::size_t column) const { return widths_[column]; }
+    // Of the widest cell below the heading of column `column`, in characters.
+    std::size_t widestCell(std::size_t column) const { return widestCells_[column]; }
+    // Pads every cell of column `column` to at least `width` characters.
+    void widen(std::size_t column, std::size_t width);
 
     void appendHeadings(OutputBuffer& out) const;
     // One line for each column in the frame, filled by `appendCell`.
@@ -66,6 +70,7 @@ private:
     RowFrame frame_;
     std::vector<ShownColumn> columns_;
     std::vector<std::size_t> widths_;
+    std::vector<std::size_t> widestCells_;
 };
 
 } // namespace ostrel

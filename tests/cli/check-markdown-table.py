@@ -3,8 +3,9 @@
 """Reads ostrel-report's Markdown tables with pandoc, the way a manuscript takes them: to HTML,
 where the difference's heading must come out as mathematics with no dollar or backslash left,
 and to PDF through pdflatex (pandoc's default route, R Markdown's too), which must typeset them
-and show the heading with its delta. Runs on the worked example under AIC and AICc, values
-under a label of their own, special characters in names and 99 models.
+and show the heading with its delta, no figure running out of its column. Runs on the worked
+example under AIC and AICc, values under a label of their own, special characters in names, 99
+models, and 5, 40 and 99 models named by long formulas.
 
 Usage: check-markdown-table.py OSTREL_REPORT EXAMPLES_DIR [PDF_FOLDER]
 The PDFs are kept in PDF_FOLDER when it is given, for a person to look at.
@@ -17,7 +18,7 @@ from html.parser import HTMLParser
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from model_files import SPECIAL_NAMES, model_files, write_models  # noqa: E402
+from model_files import SPECIAL_NAMES, formula_models, model_files, write_models  # noqa: E402
 
 # Names reach the table as they are, so a name holding a character pdflatex's fonts lack stops
 # the PDF whatever the table does; the special names here are those it can set.
@@ -87,6 +88,31 @@ def check_pdf(table: bytes, criterion: str, folder: Path, keep: Path, label: str
     return []
 
 
+# A figure may run into the gap between two cells by as much as half of it, 6 pt of pandoc's
+# 12, before it meets the next column's.
+OVERRUN = re.compile(r"Overfull \\hbox \(([0-9.]+)pt too wide\)")
+HALF_GAP = 6.0
+
+
+def check_figures_fit(table: bytes, folder: Path) -> list:
+    """pandoc's LaTeX of the table, typeset by pdflatex as `pandoc -o table.pdf` does: no cell
+    may run past its column by more than half the gap, which the log tells."""
+    (folder / "table.md").write_bytes(table)
+    latex = subprocess.run(["pandoc", "-s", "table.md", "-o", "standalone.tex"], cwd=folder,
+                           capture_output=True, check=False, timeout=300)
+    if latex.returncode != 0:
+        return [f"pandoc to LaTeX failed: {latex.stderr.decode(errors='replace')[-2000:]}"]
+    typeset = subprocess.run(["pdflatex", "-interaction=nonstopmode", "standalone.tex"],
+                             cwd=folder, capture_output=True, check=False, timeout=300)
+    log = (folder / "standalone.log").read_text(errors="replace")
+    if typeset.returncode != 0:
+        return [f"pdflatex failed on pandoc's LaTeX:\n{log[-2000:]}"]
+    overruns = sorted((float(width) for width in OVERRUN.findall(log)), reverse=True)
+    if overruns and overruns[0] > HALF_GAP:
+        return [f"a cell runs {overruns[0]} pt past its column in pandoc's PDF"]
+    return []
+
+
 def main() -> int:
     binary, examples = sys.argv[1], Path(sys.argv[2])
     keep = Path(sys.argv[3]) if len(sys.argv) > 3 else None
@@ -104,6 +130,12 @@ def main() -> int:
             ("special names", ["--sort", str(names)], "AIC"),
             ("99 models", [str(files["99 models"])], "AIC"),
         ]
+        # Long formulas take most of a wide table: pandoc wraps them, and the figures must
+        # keep their columns.
+        for count in (5, 40, 99):
+            formulas = formula_models(folder / f"formulas{count}.txt", count)
+            cases.append((f"{count} formulas", ["--criterion", "aicc", "--sample-size", "60",
+                                                "--sort", str(formulas)], "AICc"))
         for label, arguments, criterion in cases:
             table = subprocess.run([binary, "-f", "markdown", *arguments], capture_output=True,
                                    check=False)
@@ -112,7 +144,8 @@ def main() -> int:
                 failures += 1
                 continue
             problems = (check_html(table.stdout, criterion) +
-                        check_pdf(table.stdout, criterion, folder, keep, label))
+                        check_pdf(table.stdout, criterion, folder, keep, label) +
+                        check_figures_fit(table.stdout, folder))
             for problem in problems:
                 print(f"{label}: {problem}")
             failures += len(problems)

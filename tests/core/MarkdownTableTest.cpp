@@ -59,6 +59,16 @@ std::vector<std::string> cellsOf(const std::string& row) {
     return cells;
 }
 
+// The cells of a row without the blanks that pad them.
+std::vector<std::string> trimmedCellsOf(const std::string& row) {
+    std::vector<std::string> cells = cellsOf(row);
+    for (std::string& cell : cells) {
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+    }
+    return cells;
+}
+
 // The columns a paper prints, each to one number of decimals: two for the AIC and its
 // difference, three for the weights (0.2242, 0.6094, 0.0825, 0.0015 in the report).
 TEST(MarkdownTable, WorkedExampleInAPapersColumnsAndDecimals) {
@@ -80,21 +90,27 @@ TEST(MarkdownTable, RankedRowsCarryTheRankedColumns) {
     const std::vector<std::string> lines =
         linesOf(markdown(set, statistics, ranking, {everyColumn(set, ranking, statistics)}));
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight |     ER | log10 ER | "
-                        "rank | cum. weight | in confidence set | relative likelihood |");
-    EXPECT_EQ(lines[1], "| :---- | -----: | --------------------: | -----: | -----: | -------: | "
-                        "---: | ----------: | :---------------- | ------------------: |");
+    // Ten columns make a line wider than pandoc's 72 characters: the figure columns are padded
+    // for pandoc's shares of the width, and the cells stay in their columns.
+    EXPECT_EQ(trimmedCellsOf(lines[0]),
+              (std::vector<std::string>{"Model", "AIC", "$\\mathrm{\\Delta AIC}$", "weight", "ER",
+                                        "log10 ER", "rank", "cum. weight", "in confidence set",
+                                        "relative likelihood"}));
+    EXPECT_TRUE(lines[1].starts_with("| :---- | ")) << lines[1];
     // Unless told their columns, ranked rows carry the cumulative weight and the confidence set
     // as well as a paper's columns.
     EXPECT_EQ(linesOf(markdown(set, statistics, ranking))[0],
               "| Model |    AIC | $\\mathrm{\\Delta AIC}$ | weight | cum. weight | "
               "in confidence set |");
-    EXPECT_EQ(lines[2], "| A2    | 202.00 |                  0.00 |  0.609 |   1.00 |     0.00 | "
-                        "   1 |       0.609 | yes               |               1.000 |");
-    EXPECT_EQ(lines[4], "| B1    | 206.00 |                  4.00 |  0.082 |   7.39 |     0.87 | "
-                        "   3 |       0.916 | yes               |               0.135 |");
-    EXPECT_EQ(lines[6], "| C1    | 214.00 |                 12.00 |  0.002 | 403.43 |     2.61 | "
-                        "   5 |       1.000 | no                |               0.002 |");
+    const std::vector<std::vector<std::string>> rows = {
+        {"A2", "202.00", "0.00", "0.609", "1.00", "0.00", "1", "0.609", "yes", "1.000"},
+        {"B1", "206.00", "4.00", "0.082", "7.39", "0.87", "3", "0.916", "yes", "0.135"},
+        {"C1", "214.00", "12.00", "0.002", "403.43", "2.61", "5", "1.000", "no", "0.002"}};
+    EXPECT_EQ(trimmedCellsOf(lines[2]), rows[0]);
+    EXPECT_EQ(trimmedCellsOf(lines[4]), rows[1]);
+    EXPECT_EQ(trimmedCellsOf(lines[6]), rows[2]);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.size(), lines[0].size()) << line;
 }
 
 TEST(MarkdownTable, ThresholdFormsAndSigns) {
@@ -147,14 +163,9 @@ TEST(MarkdownTable, DigitsSetEveryFigureColumn) {
         const std::vector<std::string> lines =
             linesOf(markdown(set, statistics, ranking, {*columns, c.digits}));
         ASSERT_EQ(lines.size(), 6u) << c.digits;
-        for (std::size_t r = 0; r < c.rows.size(); ++r) {
-            std::vector<std::string> cells = cellsOf(lines[r + 2]);
-            for (std::string& cell : cells) {
-                cell.erase(0, cell.find_first_not_of(' '));
-                cell.erase(cell.find_last_not_of(' ') + 1);
-            }
-            EXPECT_EQ(cells, c.rows[r]) << c.digits << " digits: " << lines[r + 2];
-        }
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(trimmedCellsOf(lines[r + 2]), c.rows[r])
+                << c.digits << " digits: " << lines[r + 2];
         // Right-aligned cells of one number of decimals put the points in one place.
         for (std::size_t line = 3; line < lines.size() && c.digits > 0; ++line)
             EXPECT_EQ(lines[line].find('.'), lines[2].find('.')) << lines[line];
@@ -213,7 +224,8 @@ TEST(MarkdownTable, NinetyNineModelsLineUp) {
         EXPECT_EQ(Utf8Text::length(line), width) << line;
         EXPECT_EQ(cellsOf(line).size(), 6u) << line;
     }
-    EXPECT_TRUE(lines.back().starts_with("| long\\|name\u00e9 | 1000000.00 |")) << lines.back();
+    EXPECT_EQ(trimmedCellsOf(lines.back())[1], "1000000.00") << lines.back();
+    EXPECT_TRUE(lines.back().starts_with("| long\\|name\u00e9 | ")) << lines.back();
 }
 
 // Ranked by a criterion worked out from K: K and the criterion's column in place of the AIC,
