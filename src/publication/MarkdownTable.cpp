@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace ostrel {
@@ -104,10 +105,7 @@ std::size_t longestWord(std::string_view heading) {
 }
 
 std::size_t sum(const std::vector<std::size_t>& widths) {
-    std::size_t total = 0;
-    for (const std::size_t width : widths)
-        total += width;
-    return total;
+    return std::accumulate(widths.begin(), widths.end(), std::size_t{0});
 }
 
 void shareOutForPandoc(AlignedTable& table) {
