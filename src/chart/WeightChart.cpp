@@ -8,6 +8,7 @@
 #include "text/Utf8Text.h"
 #include "writing/NumberMask.h"
 #include "writing/OutputBuffer.h"
+#include "writing/TableColumn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -401,7 +402,10 @@ void WeightChart::paintBar(SvgCanvas& svg, std::size_t row, std::string_view lab
                 "\"/>\n");
     }
     svg.text(labelRight_, top + 14.0, label, " text-anchor=\"end\"");
-    svg.text(end + 6.0, top + 14.0, NumberMask::weight(weight));
+    // The weight as a paper's table has it, three decimals or "<0.001"; the tooltip keeps the
+    // report's four.
+    svg.text(end + 6.0, top + 14.0,
+             NumberMask::even(weight, NumberMask::Form::Weight, kDefaultDigits));
     svg.raw("</g>\n");
 }
 

@@ -207,7 +207,7 @@ def check(label, binary, arguments, title, top, folder, keep):
     for (name, width, value), (_, weight) in zip(drawn, expected):
         if weight <= end and abs(width - weight * unit) > 0.1:
             problems.append(f"{name}: bar {width}, weight {weight}")
-        if value != "<.0001" and abs(float(value) - weight) > 0.00005:
+        if value != "<0.001" and abs(float(value) - weight) > 0.0005:
             problems.append(f"{name}: written {value}, weight {weight}")
     problems += layout_problems(root)
 

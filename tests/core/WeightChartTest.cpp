@@ -79,7 +79,7 @@ TEST(WeightChart, WorkedExampleBestFirstWithItsConfidenceSet) {
         EXPECT_GT(at, last) << name;
         last = at;
     }
-    for (const std::string weight : {"0.6094", "0.2242", "0.0825", "0.0015"})
+    for (const std::string weight : {"0.609", "0.224", "0.082", "0.002"})
         EXPECT_NE(svg.find(">" + weight + "</text>"), std::string::npos) << weight;
     EXPECT_EQ(occurrences(svg, "fill=\"#800002\"/>"), 2u); // the best bar and its legend key
     EXPECT_EQ(occurrences(svg, "fill=\"#3d67a8\"/>"), 5u);
