@@ -40,7 +40,8 @@ void ModelSet::addRecord(std::string_view name, double aic) {
     r.aic = aic;
     r.nameLength = static_cast<std::uint8_t>(name.size());
     if (name.size() <= kInlineName) {
-        std::memcpy(r.name, name.data(), name.size());
+        // std::copy, not memcpy: an empty name may have no address, which memcpy must not get.
+        std::copy(name.begin(), name.end(), r.name);
     } else {
         const auto start = static_cast<std::uint32_t>(block.names.size());
         std::memcpy(r.name, &start, sizeof start);

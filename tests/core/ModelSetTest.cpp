@@ -119,6 +119,9 @@ TEST(ModelSet, NamesOfEveryLengthReadBackWhole) {
     ASSERT_EQ(set.count(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(set.name(i), names[i]) << i;
+    // An empty field can reach the set as a view of nothing at all, without even an address.
+    set.add(std::string_view(), 2);
+    EXPECT_EQ(set.name(names.size()), "");
 }
 
 // A set appended to another holds what adding every model to one set gives, wherever the blocks
