@@ -15,27 +15,6 @@ bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Groups of positions whose labels are the same while their names differ.
-std::vector<std::vector<std::size_t>> clashes(const std::vector<std::string_view>& names,
-                                              const std::vector<std::string>& labels) {
-    std::vector<std::size_t> order(labels.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return labels[a] < labels[b]; });
-    std::vector<std::vector<std::size_t>> groups;
-    for (std::size_t start = 0; start < order.size();) {
-        std::size_t end = start + 1;
-        bool differ = false;
-        for (; end < order.size() && labels[order[end]] == labels[order[start]]; ++end)
-            differ = differ || names[order[end]] != names[order[start]];
-        if (differ)
-            groups.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(start),
-                                order.begin() + static_cast<std::ptrdiff_t>(end));
-        start = end;
-    }
-    return groups;
-}
-
 // The bytes that all the names of `group` start with, and those they end with, in whole
 // characters and never overlapping in the shortest.
 std::pair<std::size_t, std::size_t> commonEnds(const std::vector<std::string_view>& names,
@@ -94,9 +73,25 @@ std::string ChartLabels::middleCut(std::string_view name, std::size_t longest) {
            std::string(Utf8Text::trailing(name, tail));
 }
 
-bool ChartLabels::apart(const std::vector<std::string_view>& names,
-                        const std::vector<std::string>& labels) {
-    return clashes(names, labels).empty();
+std::vector<std::vector<std::size_t>>
+ChartLabels::clashes(const std::vector<std::string_view>& names,
+                     const std::vector<std::string>& labels) {
+    std::vector<std::size_t> order(labels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return labels[a] < labels[b]; });
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t start = 0; start < order.size();) {
+        std::size_t end = start + 1;
+        bool differ = false;
+        for (; end < order.size() && labels[order[end]] == labels[order[start]]; ++end)
+            differ = differ || names[order[end]] != names[order[start]];
+        if (differ)
+            groups.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(start),
+                                order.begin() + static_cast<std::ptrdiff_t>(end));
+        start = end;
+    }
+    return groups;
 }
 
 std::vector<std::string> ChartLabels::of(const std::vector<std::string_view>& names,

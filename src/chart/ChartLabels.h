@@ -21,9 +21,10 @@ public:
     static std::vector<std::string> of(const std::vector<std::string_view>& names,
                                        std::size_t longest);
 
-    // Whether no two different names of `names` have the same label in `labels`.
-    static bool apart(const std::vector<std::string_view>& names,
-                      const std::vector<std::string>& labels);
+    // The groups of positions whose labels in `labels` are the same while their names differ;
+    // none when the labels keep the names apart.
+    static std::vector<std::vector<std::size_t>> clashes(const std::vector<std::string_view>& names,
+                                                         const std::vector<std::string>& labels);
 
     // `name` cut in the middle to `longest` characters, the ellipsis one of them.
     static std::string middleCut(std::string_view name, std::size_t longest);

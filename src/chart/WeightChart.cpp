@@ -93,15 +93,13 @@ std::string longestCut(std::string_view name, double room) {
 std::vector<std::string> barLabels(const std::vector<std::string_view>& names) {
     const std::vector<std::string> cut = ChartLabels::of(names, kLongestLabel);
     const double room = widestText(cut);
-    std::vector<std::string> longer;
+    std::vector<std::string> labels;
     for (std::size_t i = 0; i < names.size(); ++i)
-        longer.push_back(cut[i] == names[i] ? cut[i] : longestCut(names[i], room));
-    std::vector<std::string> labels = longer;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        for (std::size_t j = 0; j < names.size(); ++j)
-            if (longer[i] == longer[j] && names[i] != names[j])
-                labels[i] = cut[i];
-    return ChartLabels::apart(names, labels) ? labels : cut;
+        labels.push_back(cut[i] == names[i] ? cut[i] : longestCut(names[i], room));
+    for (const std::vector<std::size_t>& group : ChartLabels::clashes(names, labels))
+        for (const std::size_t i : group)
+            labels[i] = cut[i];
+    return ChartLabels::clashes(names, labels).empty() ? labels : cut;
 }
 
 // Any bytes made safe to show and cut at the end, with an ellipsis, to at most `longest`
