@@ -8,7 +8,7 @@
 #include "model/Ranking.h"
 #include "model/Statistics.h"
 #include "reading/ModelSetReader.h"
-#include "reading/StreamLineSource.h"
+#include "files/StreamLineSource.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"
 

@@ -30,6 +30,24 @@ std::string inferenceDisagreement(const CommandLine& line) {
     return {};
 }
 
+// A --label that names the values as another column of the tables is named, which would give
+// a table two columns of one name: an empty text when there is none.
+std::string labelClash(const CommandLine& line) {
+    if (!line.label)
+        return {};
+    const Criterion labelled = Criterion::labelled(*line.label);
+    const std::vector<ShownColumn> every =
+        TableColumn::shownIn(TableKind{true, true, true}, labelled);
+    // The values' own column has the label's key; another of that key clashes.
+    const auto named = std::count_if(every.begin(), every.end(), [&](const ShownColumn& column) {
+        return column.key == labelled.key();
+    });
+    if (named < 2)
+        return {};
+    return "--label " + *line.label + " would name the values as the column " + labelled.key() +
+           " is named: choose another name";
+}
+
 // The options that only make sense together, checked once all are read: an empty text when
 // they agree, else the reason.
 std::string disagreement(const CommandLine& line) {
@@ -37,7 +55,8 @@ std::string disagreement(const CommandLine& line) {
     const std::string name = "--criterion " + Criterion(kind, 1.0).key();
     if (line.nColumn && line.sampleSize)
         return "--n-column gives each model's n, so it cannot go with --sample-size";
-    if (Criterion::needsSampleSize(kind) && !line.sampleSize && !line.nColumn)
+    // A header may name a column of each model's n.
+    if (Criterion::needsSampleSize(kind) && !line.sampleSize && !line.nColumn && !line.header)
         return name + " needs the sample size n: add --sample-size N or --n-column C";
     if (Criterion::needsCHat(kind) && !line.cHat)
         return name + " needs the overdispersion factor: add --c-hat C (1 for none)";
@@ -49,9 +68,8 @@ std::string disagreement(const CommandLine& line) {
         return "--loglik-column is read in place of the AIC, so it cannot go with --aic-column";
     if (line.logLikelihoodColumn && line.label)
         return "--label names values ranked as they are, so it cannot go with --loglik-column";
-    if (line.kColumn && kind == Criterion::Kind::Aic && !line.logLikelihoodColumn)
-        return "--k-column is used only by --criterion aicc, bic, qaic and qaicc, and by "
-               "--loglik-column";
+    if (const std::string clash = labelClash(line); !clash.empty())
+        return clash;
     if (line.decimalComma.value_or(false) && line.separator == FieldLayout::Separator::Comma)
         return messages::kDecimalCommaAmongCommas.text();
     if (line.format != CommandLine::Format::Svg) {
@@ -71,8 +89,10 @@ std::string disagreement(const CommandLine& line) {
         line.format == CommandLine::Format::Markdown || line.format == CommandLine::Format::Latex;
     if (line.digits && !paperTable)
         return "--digits is used only by the Markdown and LaTeX tables";
+    // A header's columns are known once it is read, and checked then.
     std::string error;
-    if (!line.tableColumnsFor(line.columns().criterion, error))
+    if (!line.header &&
+        !line.tableColumnsFor(line.columns().criterion, line.columns().readsK(), error))
         return error;
     if (const std::string reason = inferenceDisagreement(line); !reason.empty())
         return reason;
@@ -179,12 +199,12 @@ ColumnLayout CommandLine::columns() const {
     return layout;
 }
 
-std::optional<std::vector<ShownColumn>> CommandLine::tableColumnsFor(const Criterion& criterion,
-                                                                     std::string& error) const {
+std::optional<std::vector<ShownColumn>>
+CommandLine::tableColumnsFor(const Criterion& criterion, bool withK, std::string& error) const {
     if (tableColumns.empty())
         return std::vector<ShownColumn>();
-    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value(), columns().readsK()},
-                              criterion, error);
+    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value(), withK}, criterion,
+                              error);
 }
 
 AveragingOptions CommandLine::averagingOptions() const {

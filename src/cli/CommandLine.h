@@ -65,9 +65,9 @@ struct CommandLine {
     // The columns to read and the criterion to rank by, as the options give them: the averaged
     // parameters' columns are the layout's number columns, estimate and standard error in turn.
     ColumnLayout columns() const;
-    // The columns of the table asked for, or nothing, with the reason in `error`, when one is
-    // not in it; empty when none were named.
-    std::optional<std::vector<ShownColumn>> tableColumnsFor(const Criterion& criterion,
+    // The columns of the table asked for, for a set ranked by `criterion` and holding K or not,
+    // or nothing, with the reason in `error`, when one is not in it; empty when none were named.
+    std::optional<std::vector<ShownColumn>> tableColumnsFor(const Criterion& criterion, bool withK,
                                                             std::string& error) const;
     // Whether --average or --importance replaces the model table.
     bool infers() const { return !averages.empty() || importance; }

@@ -335,9 +335,13 @@ constexpr CommandOption kOptions[] = {
     {"", "--name-column", "C",
      "the columns of the name, the AIC and K, by number from 1\n"
      "or, with --header, by name; by default the first three,\n"
-     "after a first column with no name (R's row names, pandas'\n"
-     "index)",
-     "",
+     "and with --header those named for them",
+     "With --header a column is found by its name in any letter case: the model's from model, "
+     "models, name or modnames, else a first column with no name (R's row names, pandas' "
+     "index); the AIC from AIC, else a column of AICc, BIC, QAIC or QAICc values, ranked as "
+     "they are under that name, else ln L from logLik, loglik or LL; K from K, df or npar; n "
+     "from n or nobs. A column named for one of them, or for a weight or a difference, is "
+     "never taken for another by its place. Two models of the same name are refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.nameColumn, value, error);
      }},

@@ -158,20 +158,10 @@ std::string optionNames(const OptionEntry& entry) {
     return names;
 }
 
-std::string_view shownWith(TableColumn::Shown shown) {
-    switch (shown) {
-    case TableColumn::Shown::Always:
-        return "";
-    case TableColumn::Shown::Ranked:
-        return "(--sort)";
-    case TableColumn::Shown::WithConfidenceSet:
-        return "(--confidence)";
-    case TableColumn::Shown::WithComputedCriterion:
-        return "(--criterion)";
-    case TableColumn::Shown::WithK:
-        return "(K read)";
-    }
-    return "";
+// The condition of a column shown only in some tables, as the help lists it: "(--sort)".
+std::string shownWith(TableColumn::Shown shown) {
+    const std::string_view condition = TableColumn::condition(shown);
+    return condition.empty() ? std::string() : "(" + std::string(condition) + ")";
 }
 
 // Text as roff reads it: backslashes and dashes escaped (a plain '-' would be set as a hyphen,
@@ -323,7 +313,7 @@ std::string CommandReference::manualColumns() {
     std::string text;
     for (const TableColumn& column : TableColumn::all()) {
         text += ".TP\n\\fB" + roff(column.helpKey()) + "\\fR";
-        if (const std::string_view shown = shownWith(column.shown); !shown.empty())
+        if (const std::string shown = shownWith(column.shown); !shown.empty())
             text += " " + roff(shown);
         text += "\n" + manualParagraph(column.meaning, {});
     }

@@ -7,14 +7,17 @@
 #include "messages/Messages.h"
 #include "model/ModelSet.h"
 #include "model/Ranking.h"
+#include "model/RepeatedName.h"
 #include "model/Statistics.h"
 #include "publication/LatexTable.h"
 #include "publication/MarkdownTable.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <system_error>
@@ -25,12 +28,69 @@ namespace {
 
 constexpr const char* kProgram = "ostrel-report";
 
-// The window's sentence, then the sentinel, which the window does not name.
-std::string noLowAic(const std::string& name) {
+// The window's sentence, then the sentinel, which the window does not name; the values are
+// called by the criterion's name.
+std::string noLowAic(const std::string& name, const Criterion& criterion) {
     const std::string sentinel = std::to_string(static_cast<long long>(kValueSentinel));
-    const std::string sentence = messages::kNoLowAic.text() + " " +
-                                 messages::kNoneBelowSentinel.text({{"sentinel", sentinel}});
+    const UserMessage::Fill values{"values", criterion.name()};
+    const std::string sentence =
+        messages::kNoLowAic.text({values}) + " " +
+        messages::kNoneBelowSentinel.text({values, {"sentinel", sentinel}});
     return messages::kInFile.text({{"file", name}, {"message", sentence}});
+}
+
+// The words that point to the fix of a refused field: the column it was read from and the
+// option that chooses another, and the option that reads a decimal comma.
+std::vector<std::string> hintsFor(const ReadError& refusal, const CommandLine& line) {
+    using Kind = ReadError::Kind;
+    std::vector<std::string> hints;
+    const UserMessage::Fill column{"column", refusal.column};
+    const auto kindIs = [&](std::initializer_list<Kind> kinds) {
+        return std::find(kinds.begin(), kinds.end(), refusal.kind) != kinds.end();
+    };
+    // A first line of column names needs --header, not another column.
+    if (refusal.namesColumns) {
+        hints.push_back(messages::kUseHeader.text());
+        return hints;
+    }
+    if (!refusal.column.empty() &&
+        kindIs({Kind::NoAicValue, Kind::CommaInAic, Kind::PointWithDecimalComma}))
+        hints.push_back(messages::kValuesReadFrom.text({column, {"values", refusal.values}}));
+    if (!refusal.column.empty() && refusal.kind == Kind::NoLogLikelihood)
+        hints.push_back(messages::kLogLikelihoodReadFrom.text({column}));
+    if (!refusal.column.empty() && kindIs({Kind::NoKValue, Kind::BadKValue}))
+        hints.push_back(messages::kKReadFrom.text({column}));
+    if (!refusal.column.empty() && kindIs({Kind::NoNValue, Kind::BadNValue}))
+        hints.push_back(messages::kNReadFrom.text({column}));
+    if (refusal.kind == Kind::CommaInAic && !line.decimalComma &&
+        line.separator != FieldLayout::Separator::Comma)
+        hints.push_back(messages::kUseDecimalComma.text());
+    if (refusal.kind == Kind::SemicolonFields)
+        hints.push_back(messages::kReadWithSemicolons.text());
+    return hints;
+}
+
+// The criterion the set is ranked by: the options', or the one the header's column of values
+// names, with the n the file gave.
+Criterion criterionOf(const CommandLine& line, const ModelCells& cells) {
+    Criterion criterion = line.columns().criterion;
+    if (cells.rankedAs)
+        criterion = Criterion::labelled(*cells.rankedAs);
+    if (cells.sampleSize)
+        criterion = criterion.withSampleSize(*cells.sampleSize);
+    return criterion;
+}
+
+// Two models of one name refused, naming both lines.
+std::optional<ReadError> repeatedName(const ModelSet& set, const CommandLine& line) {
+    const std::optional<RepeatedName> repeated = RepeatedName::find(set);
+    if (!repeated)
+        return std::nullopt;
+    const std::size_t headerLines = line.header ? 1 : 0;
+    ReadError error{ReadError::Kind::RepeatedName, repeated->repeat + 1 + headerLines,
+                    std::string(set.name(repeated->repeat))};
+    error.positions = {repeated->first + 1 + headerLines};
+    return error;
 }
 
 // What the command line asks of the chart of a set ranked by `criterion`, read from `file`.
@@ -115,10 +175,9 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     ModelFileReader::Result models = readModels(line, in, cells);
     if (const auto* failure = std::get_if<ModelFileReader::Failure>(&models)) {
         err << kProgram << ": " << failure->message << "\n";
-        if (failure->refusal && failure->refusal->kind == ReadError::Kind::SemicolonFields)
-            err << kProgram << ": " << messages::kReadWithSemicolons.text() << "\n";
-        if (failure->refusal && failure->refusal->namesColumns)
-            err << kProgram << ": " << messages::kUseHeader.text() << "\n";
+        if (failure->refusal)
+            for (const std::string& hint : hintsFor(*failure->refusal, line))
+                err << kProgram << ": " << hint << "\n";
         if (failure->usageError) {
             err << "Try '" << kProgram << " --help' for more information.\n";
             return kUsageError;
@@ -127,13 +186,27 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
     }
     const ModelSet& set = std::get<ModelSet>(models);
     try {
+        const Criterion criterion = criterionOf(line, cells);
+        // The columns asked for are checked against what the file gave: a header may give K or
+        // name the criterion.
+        std::string columnsError;
+        const std::optional<std::vector<ShownColumn>> columns =
+            line.tableColumnsFor(criterion, set.hasK(), columnsError);
+        if (!columns) {
+            err << kProgram << ": " << columnsError << "\n"
+                << "Try '" << kProgram << " --help' for more information.\n";
+            return kUsageError;
+        }
+        if (const std::optional<ReadError> repeated = repeatedName(set, line)) {
+            err << kProgram << ": "
+                << messages::kInFile.text({{"file", name}, {"message", repeated->message()}})
+                << "\n";
+            return kDataRefused;
+        }
         // The weights take memory of their own, so a lack of it is told as for the output.
-        const Criterion criterion = cells.sampleSize
-                                        ? line.columns().criterion.withSampleSize(*cells.sampleSize)
-                                        : line.columns().criterion;
         const std::optional<Statistics> statistics = Statistics::compute(set, criterion);
         if (!statistics) {
-            err << kProgram << ": " << noLowAic(name) << "\n";
+            err << kProgram << ": " << noLowAic(name, criterion) << "\n";
             return kDataRefused;
         }
         if (line.infers()) {
@@ -147,13 +220,8 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         const bool ranked = line.sort || line.format == CommandLine::Format::Svg;
         const Ranking ranking =
             ranked ? Ranking::bestFirst(set, *statistics, line.confidenceLevel) : Ranking();
-        // The command line has checked the names against the same criterion.
-        std::string unused;
-        const std::vector<ShownColumn> columns =
-            line.tableColumnsFor(statistics->criterion(), unused)
-                .value_or(std::vector<ShownColumn>());
-        const TableChoice choice{columns, line.digits.value_or(kDefaultDigits),
-                                 line.logLikelihoodColumn.has_value()};
+        const TableChoice choice{*columns, line.digits.value_or(kDefaultDigits),
+                                 cells.logLikelihoodRead || line.logLikelihoodColumn};
         switch (line.format) {
         case CommandLine::Format::Text:
             Report::write(out, set, *statistics, ReportStamp::now(name), ranking);

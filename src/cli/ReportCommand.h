@@ -3,7 +3,7 @@
 
 #include "cli/CommandLine.h"
 #include "model/Statistics.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 
 #include <istream>
 #include <ostream>

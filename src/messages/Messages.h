@@ -13,15 +13,16 @@ inline constexpr UserMessage kNoCount{"Please enter the number of models in the 
 inline constexpr UserMessage kBadCount{
     "Please enter a valid number of models in the set (2-99).\r\n"};
 
-// No AIC value lies below the sentinel. ostrel-report follows it with the sentinel itself.
-inline constexpr UserMessage kNoLowAic{"Sorry, can't find low AIC value. Check the data."};
-inline constexpr UserMessage kNoneBelowSentinel{"No AIC value lies below {sentinel}."};
+// No value lies below the sentinel. ostrel-report follows it with the sentinel itself. {values}
+// is what the values are called: AIC in the window, or the criterion ostrel-report ranks by.
+inline constexpr UserMessage kNoLowAic{"Sorry, can't find low {values} value. Check the data."};
+inline constexpr UserMessage kNoneBelowSentinel{"No {values} value lies below {sentinel}."};
 
 // A line of a model-set file refused: {line} counts from 1, {field} is the AIC field as quoted,
-// {meant} the number the field was taken to mean.
-inline constexpr UserMessage kNoAicValue{"Line {line} holds no AIC value. Check the data."};
+// {meant} the number the field was taken to mean, {values} as above.
+inline constexpr UserMessage kNoAicValue{"Line {line} holds no {values} value. Check the data."};
 inline constexpr UserMessage kNoAicInField{
-    "Line {line} holds no AIC value (\"{field}\"). Check the data."};
+    "Line {line} holds no {values} value (\"{field}\"). Check the data."};
 inline constexpr UserMessage kCommaInAic{"Line {line} holds \"{field}\": write decimal numbers "
                                          "with a point and no thousands separator ({meant})."};
 inline constexpr UserMessage kUnclearCommaInAic{
@@ -32,7 +33,7 @@ inline constexpr UserMessage kNoLogLikelihood{
 inline constexpr UserMessage kNoLogLikelihoodInField{
     "Line {line} holds no log-likelihood value (\"{field}\"). Check the data."};
 inline constexpr UserMessage kAicOutOfRange{
-    "Line {line} holds an AIC value out of range. Check the data."};
+    "Line {line}: the {values} value is out of range. Check the data."};
 inline constexpr UserMessage kLineTooLong{"Line {line} is longer than 1 MiB. Check the data."};
 inline constexpr UserMessage kMissingLine{
     "Line {line} is missing: the file ends before the number of models. Check the data."};
@@ -67,6 +68,48 @@ inline constexpr UserMessage kNoSuchColumn{
 // A name the header gives more than one column (a usage error); {columns} their numbers.
 inline constexpr UserMessage kAmbiguousColumn{
     "the columns {columns} of the header share the name {column}: choose one by its number."};
+
+// A header in which no column, or more than one, can be found for a role (usage errors):
+// {columns} lists the header's names, each quoted, {names} the names that give the role,
+// {positions} the numbers of the columns that share it and {option} the option that chooses one.
+inline constexpr UserMessage kNoColumnForNames{
+    "the header names no column of the models' names ({names}); its columns are {columns}: "
+    "choose one with --name-column C."};
+inline constexpr UserMessage kNoColumnForValues{
+    "the header names no column of the values ({aic}; another criterion's: {criteria}; or ln "
+    "L: {loglik}); its columns are {columns}: choose one with --aic-column C, or --loglik-column "
+    "C for ln L."};
+inline constexpr UserMessage kNoColumnForLabel{
+    "the header names no column {values}; its columns are {columns}: choose the values' column "
+    "with --aic-column C."};
+inline constexpr UserMessage kNoColumnForK{
+    "the header names no column of K ({names}); its columns are {columns}: choose one with "
+    "--k-column C."};
+inline constexpr UserMessage kNoColumnForN{
+    "the criterion needs the sample size n, and the header names no column of it ({names}); its "
+    "columns are {columns}: give it with --sample-size N or --n-column C."};
+inline constexpr UserMessage kColumnsShareRole{
+    "the columns {positions} of the header are each named {names}: choose one with {option}."};
+
+// ostrel-report's words after a refused field: the column it was read from, as "2" or
+// "2 ("AIC")", and the option that chooses another; {values} as above.
+inline constexpr UserMessage kValuesReadFrom{
+    "The {values} values were read from column {column}; choose their column with --aic-column "
+    "C."};
+inline constexpr UserMessage kLogLikelihoodReadFrom{
+    "The log-likelihoods were read from column {column}; choose their column with "
+    "--loglik-column C."};
+inline constexpr UserMessage kKReadFrom{
+    "K was read from column {column}; choose its column with --k-column C."};
+inline constexpr UserMessage kNReadFrom{
+    "n was read from column {column}; choose its column with --n-column C."};
+inline constexpr UserMessage kUseDecimalComma{
+    "To read numbers written with a decimal comma, use --decimal-comma."};
+
+// Two models of one name ({field}, as quoted), which no ranking or average can tell apart.
+inline constexpr UserMessage kRepeatedName{
+    "Line {line} names the model \"{field}\" that line {first} names too: give each model a "
+    "name of its own."};
 
 // A cell read beside the name and the value, such as an estimate or its standard error:
 // {column} is the column as shown (its name quoted, or its number), {field} the cell as quoted.

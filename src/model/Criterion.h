@@ -47,6 +47,8 @@ public:
     Kind kind() const { return kind_; }
     // Whether the values are worked out from the AIC and K rather than ranked as read.
     bool isComputed() const { return kind_ != Kind::Aic; }
+    // Whether the values are ranked as read under a name other than the AIC's.
+    bool isLabelled() const { return kind_ == Kind::Aic && name_ != "AIC"; }
     // "AICc", or the label; the report's heading.
     const std::string& name() const { return name_; }
     // The name in lower case, for table columns: "aicc".

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reading/ColumnLayout.h"
 
+#include "reading/HeaderNames.h"
 #include "text/Utf8Text.h"
 
 #include <algorithm>
@@ -60,14 +61,212 @@ std::optional<ReadError> placeCells(const ColumnLayout& columns, FieldLayout& fi
     return std::nullopt;
 }
 
-// The separator a header line uses: a tab wherever there is one, else the more frequent of
-// semicolons and commas.
+// The separator a header line uses: a tab wherever there is one outside quotes, else the more
+// frequent of semicolons and commas outside quotes.
 FieldLayout::Separator separatorOf(std::string_view line) {
-    if (line.find('\t') != std::string_view::npos)
-        return FieldLayout::Separator::Tab;
-    const auto semicolons = std::count(line.begin(), line.end(), ';');
-    const auto commas = std::count(line.begin(), line.end(), ',');
+    bool quoted = false;
+    std::size_t semicolons = 0;
+    std::size_t commas = 0;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\t')
+            return FieldLayout::Separator::Tab;
+        else if (c == ';')
+            ++semicolons;
+        else if (c == ',')
+            ++commas;
+    }
     return semicolons > commas ? FieldLayout::Separator::Semicolon : FieldLayout::Separator::Comma;
+}
+
+using Role = HeaderNames::Role;
+
+// A header's columns, what each one's name says it holds, and which are placed already.
+struct HeaderColumns {
+    std::vector<std::string> names;
+    std::vector<Role> roles;
+    std::vector<bool> taken;
+
+    explicit HeaderColumns(std::vector<std::string> columnNames) : names(std::move(columnNames)) {
+        for (const std::string& name : names)
+            roles.push_back(HeaderNames::roleOf(name));
+        taken.assign(names.size(), false);
+    }
+
+    // R's row names and pandas' index: a first column without a name.
+    bool hasRowNames() const { return names.size() > 1 && names.front().empty(); }
+
+    // The one untaken column whose name gives it `role`; nothing when none does, and a usage
+    // error when several do.
+    std::variant<std::optional<std::size_t>, ReadError> byRole(Role role) const {
+        std::vector<std::size_t> positions;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (roles[i] == role && !taken[i])
+                positions.push_back(i + 1);
+        if (positions.size() > 1) {
+            ReadError error{ReadError::Kind::ColumnsShareRole, 0};
+            error.role = role;
+            error.positions = std::move(positions);
+            error.columns = names;
+            return error;
+        }
+        if (positions.empty())
+            return std::nullopt;
+        return std::optional(positions.front() - 1);
+    }
+
+    // The first untaken column after the row names whose name gives it no role of its own.
+    std::optional<std::size_t> byPosition() const {
+        for (std::size_t i = hasRowNames() ? 1 : 0; i < names.size(); ++i)
+            if (!taken[i] && roles[i] == Role::None)
+                return i;
+        return std::nullopt;
+    }
+
+    ReadError noneFor(Role role) const {
+        ReadError error{ReadError::Kind::NoColumnForRole, 0};
+        error.role = role;
+        error.columns = names;
+        return error;
+    }
+
+    // How a column is named in messages: its number and its name.
+    std::string shown(std::size_t field) const {
+        return ColumnChoice{field + 1, {}}.shown() + " (" + ColumnChoice{0, names[field]}.shown() +
+               ")";
+    }
+};
+
+std::optional<ReadError> placeChoice(const ColumnChoice& choice, HeaderColumns& header,
+                                     std::size_t& into) {
+    const auto found = find(choice, header.names);
+    if (const auto* error = std::get_if<ReadError>(&found))
+        return *error;
+    into = std::get<std::size_t>(found);
+    header.taken[into] = true;
+    return std::nullopt;
+}
+
+// The columns the options choose.
+std::optional<ReadError> placeChosen(const ColumnLayout& layout, HeaderColumns& header,
+                                     FieldLayout& fields) {
+    if (layout.nameColumn)
+        if (auto error = placeChoice(*layout.nameColumn, header, fields.name))
+            return error;
+    fields.logLikelihood = layout.logLikelihoodColumn.has_value();
+    if (const auto& chosen = layout.valueColumn())
+        if (auto error = placeChoice(*chosen, header, fields.aic))
+            return error;
+    if (layout.kColumn) {
+        std::size_t k = 0;
+        if (auto error = placeChoice(*layout.kColumn, header, k))
+            return error;
+        fields.k = k;
+    }
+    if (layout.nColumn) {
+        std::size_t n = 0;
+        if (auto error = placeChoice(*layout.nColumn, header, n))
+            return error;
+        fields.n = n;
+    }
+    return std::nullopt;
+}
+
+// The column of the values ranked: the AIC, another criterion's values, or ln L.
+std::optional<ReadError> placeValues(const ColumnLayout& layout, HeaderColumns& header,
+                                     FieldLayout& fields) {
+    std::optional<std::size_t> values;
+    const auto byRole = [&](Role role) -> std::optional<ReadError> {
+        if (values)
+            return std::nullopt;
+        auto found = header.byRole(role);
+        if (auto* error = std::get_if<ReadError>(&found))
+            return *error;
+        values = std::get<std::optional<std::size_t>>(found);
+        return std::nullopt;
+    };
+    // Values under --label's name: the column of that name, else the AIC's.
+    if (layout.criterion.isLabelled())
+        for (std::size_t i = 0; i < header.names.size() && !values; ++i)
+            if (!header.taken[i] && HeaderNames::sameName(header.names[i], fields.valuesName))
+                values = i;
+    if (auto error = byRole(Role::Aic))
+        return error;
+    if (!layout.criterion.isLabelled()) {
+        // A table that holds another criterion's values and no AIC is ranked by them, as its
+        // maker ranked it; a criterion worked out here needs ln L instead.
+        if (!layout.criterion.isComputed()) {
+            if (auto error = byRole(Role::Criterion))
+                return error;
+            if (values && header.roles[*values] == Role::Criterion)
+                fields.valuesName = HeaderNames::criterionOf(header.names[*values]).value();
+        }
+        if (auto error = byRole(Role::LogLikelihood))
+            return error;
+        fields.logLikelihood = values && header.roles[*values] == Role::LogLikelihood;
+    }
+    // Only a table of a name and one more column leaves no doubt about which holds the values.
+    if (!values && header.names.size() <= 2)
+        values = header.byPosition();
+    if (!values)
+        return header.noneFor(Role::Aic);
+    header.taken[*values] = true;
+    fields.aic = *values;
+    return std::nullopt;
+}
+
+// The column of `role` found by its name, else by its place when `byPlace`, taken into `into`.
+std::optional<ReadError> placeRole(HeaderColumns& header, Role role, bool byPlace,
+                                   std::size_t& into) {
+    auto found = header.byRole(role);
+    if (auto* error = std::get_if<ReadError>(&found))
+        return *error;
+    std::optional<std::size_t> field = std::get<std::optional<std::size_t>>(found);
+    // R's row names hold the names unless another column is named for them.
+    if (!field && role == Role::Name && header.hasRowNames() && !header.taken[0])
+        field = 0;
+    if (!field && byPlace)
+        field = header.byPosition();
+    if (!field)
+        return header.noneFor(role);
+    header.taken[*field] = true;
+    into = *field;
+    return std::nullopt;
+}
+
+// The columns the options leave unchosen, found by their names, and where no name says, by
+// their place. K is read where a criterion or ln L needs it, n where a criterion needs it and
+// no --sample-size gives it.
+std::optional<ReadError> placeNamed(const ColumnLayout& layout, HeaderColumns& header,
+                                    FieldLayout& fields) {
+    if (!layout.nameColumn)
+        if (auto error = placeRole(header, Role::Name, true, fields.name))
+            return error;
+    if (!layout.valueColumn())
+        if (auto error = placeValues(layout, header, fields))
+            return error;
+    fields.valuesShown = header.shown(fields.aic);
+    const Criterion& criterion = layout.criterion;
+    std::size_t field = 0;
+    if (!fields.k && (criterion.isComputed() || fields.logLikelihood)) {
+        if (auto error = placeRole(header, Role::K, true, field))
+            return error;
+        fields.k = field;
+    }
+    if (!fields.n && Criterion::needsSampleSize(criterion.kind()) &&
+        criterion.sampleSize() == 0.0) {
+        if (auto error = placeRole(header, Role::N, false, field))
+            return error;
+        fields.n = field;
+    }
+    if (fields.k)
+        fields.kShown = header.shown(*fields.k);
+    if (fields.n)
+        fields.nShown = header.shown(*fields.n);
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,9 +279,10 @@ std::string ColumnChoice::shown() const {
     return quoted;
 }
 
-void ColumnLayout::setNumberForm(FieldLayout& fields) const {
+void ColumnLayout::setShared(FieldLayout& fields) const {
     fields.decimalComma =
         decimalComma.value_or(fields.separator == FieldLayout::Separator::Semicolon);
+    fields.valuesName = criterion.isComputed() ? Criterion().name() : criterion.name();
 }
 
 FieldLayout ColumnLayout::withoutHeader() const {
@@ -92,7 +292,7 @@ FieldLayout ColumnLayout::withoutHeader() const {
         fields.separator = *separator;
     else if (decimalComma.value_or(false))
         fields.separator = FieldLayout::Separator::Tab;
-    setNumberForm(fields);
+    setShared(fields);
     fields.name = nameColumn ? nameColumn->number - 1 : 0;
     fields.logLikelihood = logLikelihoodColumn.has_value();
     const std::optional<ColumnChoice>& valueColumn = this->valueColumn();
@@ -101,6 +301,11 @@ FieldLayout ColumnLayout::withoutHeader() const {
         fields.k = kColumn ? kColumn->number - 1 : 2;
     if (nColumn)
         fields.n = nColumn->number - 1;
+    fields.valuesShown = std::to_string(fields.aic + 1);
+    if (fields.k)
+        fields.kShown = std::to_string(*fields.k + 1);
+    if (fields.n)
+        fields.nShown = std::to_string(*fields.n + 1);
     placeCells(*this, fields, nullptr, [](const ColumnChoice& choice, std::size_t& into) {
         into = choice.number - 1;
         return std::optional<ReadError>();
@@ -112,7 +317,7 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     FieldLayout fields;
     fields.quoted = true;
     fields.separator = separator.value_or(separatorOf(line));
-    setNumberForm(fields);
+    setShared(fields);
     // "204,5" cut at its comma would be read as 204 and 5.
     if (fields.decimalComma && fields.separator == FieldLayout::Separator::Comma)
         return ReadError{ReadError::Kind::DecimalCommaAmongCommas, 0};
@@ -124,37 +329,15 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
             return ReadError{ReadError::Kind::UnclosedQuote, 1};
         names.emplace_back(name);
     }
-    const std::size_t first = names.front().empty() && names.size() > 1 ? 1 : 0;
-    const auto placeNamed = [&](const ColumnChoice& choice,
-                                std::size_t& into) -> std::optional<ReadError> {
-        const auto found = find(choice, names);
-        if (const auto* error = std::get_if<ReadError>(&found))
-            return *error;
-        into = std::get<std::size_t>(found);
-        return std::nullopt;
-    };
-    const auto place = [&](const std::optional<ColumnChoice>& choice, std::size_t unchosen,
-                           std::size_t& into) {
-        return placeNamed(choice.value_or(ColumnChoice{first + unchosen + 1, {}}), into);
-    };
-    if (auto error = place(nameColumn, 0, fields.name))
+    HeaderColumns header(std::move(names));
+    if (auto error = placeChosen(*this, header, fields))
         return *error;
-    fields.logLikelihood = logLikelihoodColumn.has_value();
-    if (auto error = place(valueColumn(), 1, fields.aic))
+    if (auto error = placeNamed(*this, header, fields))
         return *error;
-    if (readsK()) {
-        std::size_t k = 0;
-        if (auto error = place(kColumn, 2, k))
-            return *error;
-        fields.k = k;
-    }
-    if (nColumn) {
-        std::size_t n = 0;
-        if (auto error = placeNamed(*nColumn, n))
-            return *error;
-        fields.n = n;
-    }
-    if (auto error = placeCells(*this, fields, &names, placeNamed))
+    if (auto error = placeCells(*this, fields, &header.names,
+                                [&](const ColumnChoice& choice, std::size_t& into) {
+                                    return placeChoice(choice, header, into);
+                                }))
         return *error;
     return fields;
 }

@@ -27,8 +27,10 @@ struct ColumnChoice {
 
 // How to read a file's columns: whether its first line is a header, which columns hold the
 // name, the AIC value and K, and the criterion, which decides whether K is read and which K it
-// accepts. Unchosen columns are the first, second and third; with a header whose first column
-// is unnamed (row names from R, an index from pandas) they are the three after it.
+// accepts. Without a header, unchosen columns are the first, second and third. With one, an
+// unchosen column is the one the header names for it (HeaderNames), a first column without a
+// name (R's row names, pandas' index) holds the names unless another is named so, and a column
+// is taken by its place only where its name gives it no other role.
 struct ColumnLayout {
     bool header = false;
     std::optional<ColumnChoice> nameColumn;
@@ -49,23 +51,26 @@ struct ColumnLayout {
     // are parted by semicolons, as R's read.csv2 pairs them.
     std::optional<bool> decimalComma;
 
-    // K is read for a criterion worked out from it, and to work out the AIC from ln L.
-    bool readsK() const { return criterion.isComputed() || logLikelihoodColumn; }
+    // K is read for a criterion worked out from it, to work out the AIC from ln L, and where a
+    // column of it is chosen.
+    bool readsK() const { return criterion.isComputed() || logLikelihoodColumn || kColumn; }
     bool readsCells() const { return !numberColumns.empty() || textColumn || nColumn; }
 
     // The fields of a file without a header.
     FieldLayout withoutHeader() const;
     // The fields of a file with the header line `line`; a column named that the header lacks,
-    // a number beyond its columns, or a decimal comma in fields parted by commas, is refused as
-    // a usage error.
+    // a number beyond its columns, a role that no column or more than one can be found for, or
+    // a decimal comma in fields parted by commas, is refused as a usage error.
     std::variant<FieldLayout, ReadError> fromHeader(std::string_view line) const;
 
-private:
-    void setNumberForm(FieldLayout& fields) const;
-    // The column of the AIC value, or of ln L in its place.
+    // The column chosen for the AIC value, or for ln L in its place.
     const std::optional<ColumnChoice>& valueColumn() const {
         return logLikelihoodColumn ? logLikelihoodColumn : aicColumn;
     }
+
+private:
+    // What the fields of both kinds of file share: the number form and the values' name.
+    void setShared(FieldLayout& fields) const;
 };
 
 } // namespace ostrel

@@ -29,6 +29,12 @@ struct FieldLayout {
     std::size_t aic = 1;
     std::optional<std::size_t> k;
     std::optional<std::size_t> n; // each model's number of observations
+    // What the values are called ("AIC", or the criterion a header or a label names them by),
+    // and the columns of the values, K and n as messages show them.
+    std::string valuesName = "AIC";
+    std::string valuesShown;
+    std::string kShown;
+    std::string nShown;
     // Fields read into a ModelCells: where each lies, its column as messages show it, and the
     // column's name (the header's, or "column 3" without a header).
     struct Cell {

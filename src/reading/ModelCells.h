@@ -20,6 +20,10 @@ struct ModelCells {
     // model's, and the line that gave it first.
     std::optional<double> sampleSize;
     std::size_t sampleSizeLine = 0;
+    // What the header chose beyond the options: the criterion whose column holds the values,
+    // ranked as they are ("AICc"), and whether the values are each model's ln L.
+    std::optional<std::string> rankedAs;
+    bool logLikelihoodRead = false;
 };
 
 } // namespace ostrel

@@ -130,11 +130,23 @@ std::optional<ReadError> readAic(std::string_view field, std::size_t lineNumber,
     return std::nullopt;
 }
 
+// A refused field with the column it was read from, and the values named as they are called.
+ReadError inColumn(ReadError error, HeaderNames::Role role, const std::string& column,
+                   const FieldLayout& fields) {
+    error.role = role;
+    error.column = column;
+    error.values = fields.valuesName;
+    return error;
+}
+
 // A refusal of the value field, named for what the field holds: ln L in place of the AIC.
 ReadError ofValueField(ReadError error, const FieldLayout& fields) {
     if (fields.logLikelihood && error.kind == ReadError::Kind::NoAicValue)
         error.kind = ReadError::Kind::NoLogLikelihood;
-    return error;
+    return inColumn(std::move(error),
+                    fields.logLikelihood ? HeaderNames::Role::LogLikelihood
+                                         : HeaderNames::Role::Aic,
+                    fields.valuesShown, fields);
 }
 
 // Turns `value`, a model's ln L, into its AIC, -2 ln L + 2K, or tells why it cannot be: the
@@ -369,22 +381,24 @@ std::optional<ReadError> ModelSetReader::parseLine(std::string_view line, std::s
     std::optional<Criterion> withN;
     if (fields.n) {
         if (!hasN)
-            return ReadError{ReadError::Kind::NoNValue, lineNumber};
+            return inColumn(ReadError{ReadError::Kind::NoNValue, lineNumber}, HeaderNames::Role::N,
+                            fields.nShown, fields);
         if (auto error =
                 readN(nField, lineNumber, fields.decimalComma, entry.pointedNumber, entry.n))
-            return error;
+            return inColumn(*error, HeaderNames::Role::N, fields.nShown, fields);
         withN = criterion.withSampleSize(entry.n);
     }
     if (fields.k) {
         if (!hasK)
-            return ReadError{ReadError::Kind::NoKValue, lineNumber};
+            return inColumn(ReadError{ReadError::Kind::NoKValue, lineNumber}, HeaderNames::Role::K,
+                            fields.kShown, fields);
         if (auto error = readAcceptedK(kField, lineNumber, withN ? *withN : criterion,
                                        fields.decimalComma, entry.pointedNumber, entry.k))
-            return error;
+            return inColumn(*error, HeaderNames::Role::K, fields.kShown, fields);
     }
     if (fields.logLikelihood)
         if (auto error = aicFromLogLikelihood(entry.aic, entry.k, lineNumber))
-            return error;
+            return ofValueField(*error, fields);
     if (cellError)
         return cellError;
     if (auto error = missingCell(count, lineNumber, fields))
@@ -414,6 +428,15 @@ std::variant<FieldLayout, ReadError> readLayout(LineSource& source, const Column
     return columns.fromHeader(line);
 }
 
+// Notes in `cells` what the header chose beyond the options.
+void noteHeaderChoices(const ColumnLayout& columns, const FieldLayout& fields, ModelCells* cells) {
+    if (!cells)
+        return;
+    if (!columns.criterion.isComputed() && fields.valuesName != columns.criterion.name())
+        cells->rankedAs = fields.valuesName;
+    cells->logLikelihoodRead = fields.logLikelihood;
+}
+
 } // namespace
 
 std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::size_t count,
@@ -428,6 +451,7 @@ std::optional<ReadError> ModelSetReader::readModelSet(LineSource& source, std::s
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
     const FieldLayout& fields = std::get<FieldLayout>(layout);
+    noteHeaderChoices(columns, fields, cells);
     std::string line;
     ParsedLine parsed;
     for (std::size_t i = headerLines; i < headerLines + count; ++i) {
@@ -501,6 +525,7 @@ std::optional<ReadError> ModelSetReader::readAllModels(LineSource& source, Model
     const auto layout = readLayout(source, columns, true, headerLines);
     if (const auto* error = std::get_if<ReadError>(&layout))
         return *error;
+    noteHeaderChoices(columns, std::get<FieldLayout>(layout), cells);
     Part part = readPart(source, set, std::get<FieldLayout>(layout), columns.criterion, cells,
                          !columns.header);
     if (part.error) {

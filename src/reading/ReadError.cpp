@@ -3,6 +3,7 @@
 
 #include "messages/Messages.h"
 #include "model/Criterion.h"
+#include "reading/ColumnLayout.h"
 #include "reading/ModelSetReader.h"
 #include "text/NumericValue.h"
 #include "text/Utf8Text.h"
@@ -15,23 +16,95 @@ std::string wholeNumber(double value) {
     return std::to_string(static_cast<unsigned long long>(value));
 }
 
+// A header's names, each quoted, as many as a message lists.
+std::string quotedNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == ReadError::kListedColumns) {
+            list += ", \u2026";
+            break;
+        }
+        list += i == 0 ? "\"" : ", \"";
+        list += Utf8Text::quotable(names[i], ReadError::kQuotedLength);
+        list += '"';
+    }
+    return list;
+}
+
+// Column numbers as a message lists them: "2, 3 and 5".
+std::string numberList(const std::vector<std::size_t>& numbers) {
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i == ReadError::kListedColumns) {
+            list += ", \u2026";
+            break;
+        }
+        list += i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ";
+        list += std::to_string(numbers[i]);
+    }
+    return list;
+}
+
+// The option that chooses the column of a role, with its value.
+std::string optionFor(HeaderNames::Role role) {
+    switch (role) {
+    case HeaderNames::Role::Name:
+        return "--name-column C";
+    case HeaderNames::Role::K:
+        return "--k-column C";
+    case HeaderNames::Role::LogLikelihood:
+        return "--loglik-column C";
+    case HeaderNames::Role::N:
+        return "--n-column C";
+    case HeaderNames::Role::Criterion:
+        return "--label NAME";
+    default:
+        return "--aic-column C";
+    }
+}
+
+// Why no column of the header could be found for `role`.
+std::string noColumnFor(const ReadError& error, HeaderNames::Role role) {
+    using Role = HeaderNames::Role;
+    const UserMessage::Fill columns{"columns", quotedNames(error.columns)};
+    const UserMessage::Fill names{"names", HeaderNames::namesFor(role)};
+    switch (role) {
+    case Role::Name:
+        return messages::kNoColumnForNames.text({names, columns});
+    case Role::K:
+        return messages::kNoColumnForK.text({names, columns});
+    case Role::N:
+        return messages::kNoColumnForN.text({names, columns});
+    default:
+        if (error.values != Criterion().name())
+            return messages::kNoColumnForLabel.text(
+                {{"values", ColumnChoice{0, error.values}.shown()}, columns});
+        return messages::kNoColumnForValues.text(
+            {{"aic", HeaderNames::namesFor(Role::Aic)},
+             {"criteria", HeaderNames::namesFor(Role::Criterion)},
+             {"loglik", HeaderNames::namesFor(Role::LogLikelihood)},
+             columns});
+    }
+}
+
 } // namespace
 
 std::string ReadError::message() const {
     const UserMessage::Fill where{"line", std::to_string(line)};
     const UserMessage::Fill quoted{"field", Utf8Text::quotable(field.value_or(""), kQuotedLength)};
+    const UserMessage::Fill valuesName{"values", values};
     switch (kind) {
     case Kind::NoAicValue:
         if (field)
-            return messages::kNoAicInField.text({where, quoted});
-        return messages::kNoAicValue.text({where});
+            return messages::kNoAicInField.text({where, quoted, valuesName});
+        return messages::kNoAicValue.text({where, valuesName});
     case Kind::CommaInAic:
         if (const auto meant = pointForm(field.value_or(""));
             meant && meant->size() <= kQuotedLength)
             return messages::kCommaInAic.text({where, quoted, {"meant", *meant}});
         return messages::kUnclearCommaInAic.text({where, quoted});
     case Kind::AicOutOfRange:
-        return messages::kAicOutOfRange.text({where});
+        return messages::kAicOutOfRange.text({where, valuesName});
     case Kind::LineTooLong:
         return messages::kLineTooLong.text({where});
     case Kind::MissingLine:
@@ -56,19 +129,20 @@ std::string ReadError::message() const {
     }
     case Kind::UnclosedQuote:
         return messages::kUnclosedQuote.text({where});
-    case Kind::NoSuchColumn: {
-        std::string names;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (i == kListedColumns) {
-                names += ", \u2026";
-                break;
-            }
-            names += i == 0 ? "\"" : ", \"";
-            names += Utf8Text::quotable(columns[i], kQuotedLength);
-            names += '"';
-        }
-        return messages::kNoSuchColumn.text({{"column", field.value_or("")}, {"columns", names}});
+    case Kind::NoSuchColumn:
+        return messages::kNoSuchColumn.text(
+            {{"column", field.value_or("")}, {"columns", quotedNames(columns)}});
+    case Kind::NoColumnForRole:
+        return noColumnFor(*this, role.value_or(HeaderNames::Role::Aic));
+    case Kind::ColumnsShareRole: {
+        const HeaderNames::Role shared = role.value_or(HeaderNames::Role::Aic);
+        return messages::kColumnsShareRole.text({{"positions", numberList(positions)},
+                                                 {"names", HeaderNames::namesFor(shared)},
+                                                 {"option", optionFor(shared)}});
     }
+    case Kind::RepeatedName:
+        return messages::kRepeatedName.text(
+            {where, quoted, {"first", std::to_string(positions.empty() ? 0 : positions.front())}});
     case Kind::NoCell:
         return messages::kNoCell.text({where, {"column", column}});
     case Kind::NotANumber:
@@ -89,19 +163,9 @@ std::string ReadError::message() const {
                                                    {"firstN", wholeNumber(sizes.first)},
                                                    {"n", wholeNumber(sizes.n)}});
     }
-    case Kind::AmbiguousColumn: {
-        std::string numbers;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            if (i == kListedColumns) {
-                numbers += ", \u2026";
-                break;
-            }
-            numbers += i == 0 ? "" : i + 1 == positions.size() ? " and " : ", ";
-            numbers += std::to_string(positions[i]);
-        }
+    case Kind::AmbiguousColumn:
         return messages::kAmbiguousColumn.text(
-            {{"column", field.value_or("")}, {"columns", numbers}});
-    }
+            {{"column", field.value_or("")}, {"columns", numberList(positions)}});
     case Kind::SemicolonFields:
         return messages::kSemicolonFields.text({where, quoted});
     case Kind::PointWithDecimalComma:

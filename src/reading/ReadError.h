@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "reading/HeaderNames.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,7 +34,10 @@ struct ReadError {
         NoNValue,                // the line has no field of its number of observations
         BadNValue,               // n is not a whole number from 1 to Criterion::kLargestCount
         UnequalSampleSizes,      // the models were fitted to different numbers of observations
-        AmbiguousColumn, // a name the header gives more than one column chosen: a usage error
+        AmbiguousColumn,  // a name the header gives more than one column chosen: a usage error
+        NoColumnForRole,  // no column of the header can be found for a role: a usage error
+        ColumnsShareRole, // more than one column of the header is named for a role: a usage error
+        RepeatedName,     // two models of the same name, which no ranking can tell apart
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -51,8 +56,14 @@ struct ReadError {
     // NoSuchColumn, the column as shown; for SemicolonFields, the line.
     std::optional<std::string> field{};
     std::optional<Penalty> penalty{};
-    std::vector<std::string> columns{}; // the header's names, for NoSuchColumn
-    std::string column{};               // the column as shown, for NoCell and NotANumber
+    std::vector<std::string> columns{}; // the header's names, for NoSuchColumn and the roles
+    // The column as shown: for NoCell and NotANumber, and for a refused field of the values, K
+    // or n, the column it was read from, as "2" or "2 (\"AIC\")".
+    std::string column{};
+    // The role of the column refused, or that none or several columns were found for.
+    std::optional<HeaderNames::Role> role{};
+    // What the values are called in messages: the AIC, or the criterion they are ranked as.
+    std::string values = "AIC";
     // Set for a refused line 1 that reads as column names: no field of it reads as a number,
     // and line 2 would be read.
     bool namesColumns = false;
@@ -65,7 +76,8 @@ struct ReadError {
         bool operator==(const SampleSizes&) const = default;
     };
     std::optional<SampleSizes> sampleSizes{};
-    // For AmbiguousColumn: the numbers, counted from 1, of the columns the name heads.
+    // For AmbiguousColumn and ColumnsShareRole: the numbers, counted from 1, of the columns the
+    // name heads; for RepeatedName, the line that gave the name first.
     std::vector<std::size_t> positions{};
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
@@ -78,7 +90,8 @@ struct ReadError {
     // Whether the fault lies in the command's options rather than in the data.
     bool isUsageError() const {
         return kind == Kind::NoSuchColumn || kind == Kind::DecimalCommaAmongCommas ||
-               kind == Kind::AmbiguousColumn;
+               kind == Kind::AmbiguousColumn || kind == Kind::NoColumnForRole ||
+               kind == Kind::ColumnsShareRole;
     }
 
     bool operator==(const ReadError&) const = default;

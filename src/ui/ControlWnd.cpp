@@ -8,7 +8,7 @@
 #include "app/Ostrel.h"
 #include "messages/Messages.h"
 #include "model/Statistics.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 #include "ui/AboutWnd.h"
 #include "ui/BackdropCanvas.h"
 #include "ui/ContentArea.h"
@@ -317,7 +317,7 @@ bool ControlWnd::calcBtn_MouseDown() {
         return false;
     const std::optional<Statistics> statistics = Statistics::compute(set);
     if (!statistics) {
-        refuse(QString::fromStdString(messages::kNoLowAic.text()));
+        refuse(QString::fromStdString(messages::kNoLowAic.text({{"values", Criterion().name()}})));
         return false;
     }
     ResultsFld_->setVisible(true);

@@ -2,7 +2,7 @@
 #include "ui/ResultsReport.h"
 
 #include "app/LineEnds.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 #include "writing/Report.h"
 
 #include <QAbstractTextDocumentLayout>

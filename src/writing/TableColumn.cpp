@@ -74,7 +74,7 @@ constexpr std::array kColumns{
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendCount(out, row.model.k, style);
                 }},
-    TableColumn{"log_likelihood", Shown::WithK, Published::WhenLogLikelihoodRead,
+    TableColumn{"log_likelihood", Shown::WithKAndAic, Published::WhenLogLikelihoodRead,
                 "its log-likelihood ln L, -(AIC - 2K)/2", "ln L", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, logLikelihood(row.model.aic, row.model.k), Form::Aic, style);
@@ -151,6 +151,8 @@ bool TableColumn::isShown(const TableKind& kind, const Criterion& criterion) con
         return criterion.isComputed();
     case Shown::WithK:
         return kind.withK;
+    case Shown::WithKAndAic:
+        return kind.withK && !criterion.isLabelled();
     }
     return false;
 }
@@ -165,6 +167,32 @@ std::string TableColumn::headingFor(const Criterion& criterion) const {
     return UserMessage(heading).text(
         {{"criterion", criterion.name()},
          {"values", criterion.isComputed() ? "AIC" : criterion.name()}});
+}
+
+std::string_view TableColumn::condition(Shown shown) {
+    switch (shown) {
+    case Shown::Always:
+        return "";
+    case Shown::Ranked:
+        return "--sort";
+    case Shown::WithConfidenceSet:
+        return "--confidence";
+    case Shown::WithComputedCriterion:
+        return "--criterion";
+    case Shown::WithK:
+    case Shown::WithKAndAic:
+        return "K read";
+    }
+    return "";
+}
+
+std::string TableColumn::missingCondition(const std::string& key, const Criterion& criterion) {
+    const auto column = std::find_if(kColumns.begin(), kColumns.end(), [&](const TableColumn& c) {
+        return c.keyFor(criterion) == key || c.helpKey() == key;
+    });
+    if (column == kColumns.end() || column->shown == Shown::Always)
+        return {};
+    return " without " + std::string(condition(column->shown));
 }
 
 std::string TableColumn::helpKey() const {
@@ -229,7 +257,8 @@ std::optional<std::vector<ShownColumn>> TableColumn::named(const std::vector<std
             std::string valid;
             for (const ShownColumn& c : shown)
                 valid += (valid.empty() ? "" : ", ") + c.key;
-            error = "no column \"" + key + "\" in this table (use " + valid + ")";
+            error = "no column \"" + key + "\" in this table" + missingCondition(key, criterion) +
+                    " (use " + valid + ")";
             return std::nullopt;
         }
         if (std::any_of(columns.begin(), columns.end(),

@@ -46,8 +46,17 @@ struct ShownColumn;
 // feeds every table writer and the command's help, so a new column is one more entry there.
 struct TableColumn {
     // Which tables carry the column: all, ranked ones, those with a confidence set, those of
-    // a criterion worked out from the AIC and K, or those of a set whose K was read.
-    enum class Shown { Always, Ranked, WithConfidenceSet, WithComputedCriterion, WithK };
+    // a criterion worked out from the AIC and K, those of a set whose K was read, or those of a
+    // set whose K was read beside its AIC (not beside values ranked under a label, from which
+    // no ln L follows).
+    enum class Shown {
+        Always,
+        Ranked,
+        WithConfidenceSet,
+        WithComputedCriterion,
+        WithK,
+        WithKAndAic
+    };
     // Where the tables for people set a cell: text to the left, figures to the right.
     enum class Align { Left, Right };
     // Whether the tables for people carry the column unless they are told their columns: those
@@ -81,6 +90,9 @@ struct TableColumn {
     std::string helpKey() const;
 
     static std::span<const TableColumn> all();
+    // What gives the tables a column shown only in some: "--sort", "K read"; empty for one
+    // shown always.
+    static std::string_view condition(Shown shown);
     // The columns that a table of `kind` can carry for `criterion`, in table order: all of them
     // in the machine tables unless they are told theirs.
     static std::vector<ShownColumn> shownIn(const TableKind& kind, const Criterion& criterion);
@@ -93,6 +105,11 @@ struct TableColumn {
                                                          const TableKind& kind,
                                                          const Criterion& criterion,
                                                          std::string& error);
+
+private:
+    // Why a table lacks the column `key`, as the end of a refusal: " without --sort"; empty for
+    // a key that is no column's.
+    static std::string missingCondition(const std::string& key, const Criterion& criterion);
 };
 
 // A column of one table, with its key and heading for the criterion ranked by.

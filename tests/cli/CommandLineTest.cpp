@@ -145,9 +145,9 @@ TEST(CommandLine, CriterionUsageErrorsSayWhatIsWrong) {
         {{"--label", "2nd", "m.txt"},
          "a label is a letter followed by at most 15 letters, digits "
          "or underscores, such as BIC, not \"2nd\""},
-        {{"--k-column", "3", "m.txt"},
-         "--k-column is used only by --criterion aicc, bic, qaic and qaicc, and by "
-         "--loglik-column"},
+        {{"--label", "weight", "m.txt"},
+         "--label weight would name the values as the column weight is named: choose another "
+         "name"},
         {{"--loglik-column", "2", "--aic-column", "3", "m.txt"},
          "--loglik-column is read in place of the AIC, so it cannot go with --aic-column"},
         {{"--loglik-column", "2", "--label", "BIC", "m.txt"},

@@ -74,6 +74,15 @@ protected:
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 
+    // The names and values of a TSV table: each line up to its second tab.
+    static std::string firstTwoColumns(const std::string& table) {
+        std::string columns;
+        std::istringstream lines(table);
+        for (std::string line; std::getline(lines, line);)
+            columns += line.substr(0, line.find('\t', line.find('\t') + 1)) + "\n";
+        return columns;
+    }
+
     static std::string example(const std::string& name = "worked-example.txt") {
         return std::string("'") + OSTREL_EXAMPLES_DIR + "/" + name + "'";
     }
@@ -374,7 +383,7 @@ TEST_F(ReportCommandEndToEnd, RefusedDataExitsOneWithTheLineAndNoOutput) {
     const RefusedData cases[] = {
         {"Model\tAIC\nA\t1\nB\t2\n", "", "m.txt: Line 1 holds no AIC value"},
         {"A\t1\nB\t2\n", "-n 3", "m.txt: Line 3 is missing"},
-        {"A\t1\nB\t1e999\n", "", "m.txt: Line 2 holds an AIC value out of range"},
+        {"A\t1\nB\t1e999\n", "", "m.txt: Line 2: the AIC value is out of range"},
         {"A\t1\n\nB\t2\n", "-f json", "m.txt: Line 2 holds no AIC value"},
         {"A\t1\n\nB\t2\n", "-f markdown", "m.txt: Line 2 holds no AIC value"},
         {"A\t1\nB\tx\n", "-f latex", "m.txt: Line 2 holds no AIC value"},
@@ -652,6 +661,8 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
         "the data.\nostrel-report: To read fields separated by semicolons, use --delimiter "
         "semicolon.\n";
     const std::string read = "model\taic\nA1\t204.5\nA2\t202.1\n";
+    const std::string valuesColumn2 = "ostrel-report: The AIC values were read from column 2; "
+                                      "choose their column with --aic-column C.\n";
     const struct {
         std::string bytes;
         std::string arguments;
@@ -666,14 +677,16 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
         {"A1;204.5\nA2;202.1\n", "--delimiter semicolon --decimal-point", 0, read, ""},
         {"A1;204,5\nA2;202,1\n", "--delimiter semicolon --decimal-point", 1, "",
          "ostrel-report: m.txt: Line 1 holds \"204,5\": write decimal numbers with a point and "
-         "no thousands separator (204.5).\n"},
+         "no thousands separator (204.5).\n" +
+             valuesColumn2},
         {"A1\t204,5\nA2\t202,1\n", "--decimal-comma", 0, read, ""},
         {"A1\t204,5\nA2\t202,1\n", "--delimiter tab --decimal-comma", 0, read, ""},
         {"model;AIC\nA1;204,5\nA2;202,1\n", "--header", 0, read, ""},
         {"model;AIC\nA1;204.5\nA2;202.1\n", "--header --decimal-point", 0, read, ""},
         {"model;AIC\nA1;204.5\nA2;202.1\n", "--header", 1, "",
          "ostrel-report: m.txt: Line 2 holds \"204.5\": with a decimal comma, write decimal "
-         "numbers with a comma and no thousands separator.\n"},
+         "numbers with a comma and no thousands separator.\nostrel-report: The AIC values were "
+         "read from column 2 (\"AIC\"); choose their column with --aic-column C.\n"},
         {"model,AIC\nA1,204,5\nA2,202,1\n", "--header --decimal-comma", 2, "",
          "ostrel-report: m.txt: a decimal comma cannot be read in fields separated by commas; "
          "choose --delimiter semicolon or tab\nTry 'ostrel-report --help' for more "
@@ -685,7 +698,9 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
          "ostrel-report: unknown delimiter \"space\" (use tab, comma or semicolon)\nTry "
          "'ostrel-report --help' for more information.\n"},
         // A header may name two columns alike, but the name then chooses neither.
-        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header", 0, "model\taic\nx\t1\nz\t3\n", ""},
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header", 2, "",
+         "ostrel-report: m.txt: the columns 2 and 3 of the header are each named aic: choose one "
+         "with --aic-column C.\nTry 'ostrel-report --help' for more information.\n"},
         {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column 3", 0, "model\taic\nx\t2\nz\t4\n",
          ""},
         {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header --aic-column AIC", 2, "",
@@ -706,20 +721,135 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
         // No hint where line 1 holds a number, or line 2 is refused too.
         {"Model\t2021\nA1\t204,5\nA2\t202\n", "", 1, "",
          "ostrel-report: m.txt: Line 2 holds \"204,5\": write decimal numbers with a point and no "
-         "thousands separator (204.5).\n"},
+         "thousands separator (204.5).\n" +
+             valuesColumn2 +
+             "ostrel-report: To read numbers written with a decimal comma, use --decimal-comma.\n"},
         {"Model\tAIC\nA1\t204,5\nA2\t202\n", "", 1, "",
-         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n"},
+         "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC\"). Check the data.\n" +
+             valuesColumn2},
         {"Model\tAIC 2\nA1\t204\nA2\t202\n", "", 1, "",
          "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC 2\"). Check the data.\n"
          "ostrel-report: If line 1 names the columns, use --header.\n"},
     };
-    // The names and values of a TSV table: each line up to its second tab.
-    const auto firstTwoColumns = [](const std::string& table) {
-        std::string columns;
-        std::istringstream lines(table);
-        for (std::string line; std::getline(lines, line);)
-            columns += line.substr(0, line.find('\t', line.find('\t') + 1)) + "\n";
-        return columns;
+    for (const auto& c : cases) {
+        const fs::path file = write("m.txt", c.bytes);
+        const CommandResult result = run("-f tsv " + c.arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
+    }
+}
+
+// A header's names say which column holds what: a column named for one role is never read for
+// another by its place, and where no name says which column holds the values of a table of
+// more than two columns, the command asks which. Each case gives the first two columns of the
+// table, or the message.
+TEST_F(ReportCommandEndToEnd, HeadersAreReadByTheirColumnNames) {
+    const std::string usage = "\nTry 'ostrel-report --help' for more information.\n";
+    const std::string m = "ostrel-report: m.txt: ";
+    const struct {
+        std::string bytes;
+        std::string arguments;
+        int status;
+        std::string out; // the first two columns of the table
+        std::string err;
+    } cases[] = {
+        // K before the AIC: the AIC is read, not K.
+        {"model,K,AIC\nm1,2,100\nm2,3,102\n", "--header", 0, "model\taic\nm1\t100\nm2\t102\n", ""},
+        // R's write.csv(AIC(m1, m2)): the row names are the models, df is K.
+        {"\"\",\"df\",\"AIC\"\n\"m1\",2,100\n\"m2\",3,102\n", "--header", 0,
+         "model\taic\nm1\t100\nm2\t102\n", ""},
+        {"\"\",\"df\",\"AIC\"\n\"m1\",2,100\n\"m2\",3,102\n",
+         "--header --criterion aicc --sample-size 20", 0, "model\taic\nm1\t100\nm2\t102\n", ""},
+        // The same through write.csv2, with a decimal comma.
+        {"\"\";\"df\";\"AIC\"\n\"m1\";2;100,5\n\"m2\";3;102\n", "--header", 0,
+         "model\taic\nm1\t100.5\nm2\t102\n", ""},
+        // ln L and K and no AIC: the AIC is -2 ln L + 2K (100 and 98).
+        {"model,logLik,K\nm1,-48,2\nm2,-46,3\n", "--header", 0, "model\taic\nm1\t100\nm2\t98\n",
+         ""},
+        // AICcmodavg's aictab: ranked by its AICc as they are, never by a derived column.
+        {"Modnames,K,AICc,Delta_AICc,ModelLik,AICcWt,LL,Cum.Wt\nm1,2,100,0,1,0.73,-48,0.73\n"
+         "m2,3,102,2,0.37,0.27,-48,1\n",
+         "--header", 0, "model\taicc\nm1\t100\nm2\t102\n", ""},
+        // ... or by another criterion, worked out from its ln L and K.
+        {"Modnames,K,AICc,Delta_AICc,ModelLik,AICcWt,LL,Cum.Wt\nm1,2,100,0,1,0.73,-48,0.73\n"
+         "m2,3,102,2,0.37,0.27,-48,1\n",
+         "--header --criterion bic --sample-size 30", 0, "model\taic\nm1\t100\nm2\t102\n", ""},
+        // Formulas in column 2 are passed over for the column named AIC.
+        {"model,formula,AIC\nm1,y ~ a,100\nm2,y ~ a + b,102\n", "--header", 0,
+         "model\taic\nm1\t100\nm2\t102\n", ""},
+        {"model,formula,value\nm1,y ~ a,100\nm2,y ~ a + b,102\n", "--header", 2, "",
+         m +
+             "the header names no column of the values (aic; another criterion's: aicc, bic, "
+             "qaic or qaicc; or ln L: loglik, ll or log_likelihood); its columns are \"model\", "
+             "\"formula\", \"value\": choose one with --aic-column C, or --loglik-column C for "
+             "ln L." +
+             usage},
+        // Two columns: the second holds the values, unless its name says it holds a weight.
+        {"x,y\nm1,100\nm2,102\n", "--header", 0, "model\taic\nm1\t100\nm2\t102\n", ""},
+        {"model,weight\nm1,0.7\nm2,0.3\n", "--header", 2, "",
+         m +
+             "the header names no column of the values (aic; another criterion's: aicc, bic, "
+             "qaic or qaicc; or ln L: loglik, ll or log_likelihood); its columns are \"model\", "
+             "\"weight\": choose one with --aic-column C, or --loglik-column C for ln L." +
+             usage},
+        {"model,AIC,AIC\nx,1,2\nz,3,4\n", "--header", 2, "",
+         m +
+             "the columns 2 and 3 of the header are each named aic: choose one with --aic-column "
+             "C." +
+             usage},
+        {"model,K,df,AIC\nm1,2,2,100\nm2,3,3,102\n", "--header --criterion bic --sample-size 9", 2,
+         "",
+         m +
+             "the columns 2 and 3 of the header are each named k, df or npar: choose one with "
+             "--k-column C." +
+             usage},
+        // n from its column where no --sample-size gives it.
+        {"model,AIC,K,nobs\nm1,100,2,30\nm2,102,3,30\n", "--header --criterion aicc", 0,
+         "model\taic\nm1\t100\nm2\t102\n", ""},
+        {"model,AIC,K\nm1,100,2\nm2,102,3\n", "--header --criterion aicc", 2, "",
+         m +
+             "the criterion needs the sample size n, and the header names no column of it (n or "
+             "nobs); its columns are \"model\", \"AIC\", \"K\": give it with --sample-size N or "
+             "--n-column C." +
+             usage},
+        // A quoted tab does not part a header of commas.
+        {"model,AIC,\"note\there\"\nm1,100,x\nm2,102,y\n", "--header", 0,
+         "model\taic\nm1\t100\nm2\t102\n", ""},
+        // A refused field names its column and the option that chooses another.
+        {"model,AIC,K\nm1,100,-102.37\nm2,102,3\n", "--header --criterion aicc --sample-size 32", 1,
+         "",
+         m + "Line 2 holds K \"-102.37\": K, the number of estimated parameters, must be a whole "
+             "number from 0 to 4503599627370496.\nostrel-report: K was read from column 3 "
+             "(\"K\"); choose its column with --k-column C.\n"},
+        {"m1\t100\nm2\t102,5\n", "", 1, "",
+         m + "Line 2 holds \"102,5\": write decimal numbers with a point and no thousands "
+             "separator (102.5).\nostrel-report: The AIC values were read from column 2; choose "
+             "their column with --aic-column C.\nostrel-report: To read numbers written with a "
+             "decimal comma, use --decimal-comma.\n"},
+        {"model,BIC\nm1,x\nm2,102\n", "--header --label BIC", 1, "",
+         m + "Line 2 holds no BIC value (\"x\"). Check the data.\nostrel-report: The BIC values "
+             "were read from column 2 (\"BIC\"); choose their column with --aic-column C.\n"},
+        {"m1\t1e999\nm2\t102\n", "--label BIC", 1, "",
+         m + "Line 1: the BIC value is out of range. Check the data.\n"},
+        // Two models of one name cannot be told apart.
+        {"model,AIC\nm1,100\nm2,102\nm1,101\n", "--header", 1, "",
+         m + "Line 4 names the model \"m1\" that line 2 names too: give each model a name of its "
+             "own.\n"},
+        {"m1\t100\nm2\t102\nm2\t101\n", "", 1, "",
+         m + "Line 3 names the model \"m2\" that line 2 names too: give each model a name of its "
+             "own.\n"},
+        // Columns that come with options, and K under the AIC.
+        {"model,AIC,K\nm1,100,2\nm2,102,3\n", "--header --columns model,rank", 2, "",
+         "ostrel-report: no column \"rank\" in this table without --sort (use model, aic, "
+         "delta_aic, weight, evidence_ratio, log10_evidence_ratio)" +
+             usage},
+        {"m1\t100\t2\nm2\t102\t3\n", "--criterion aic --k-column 3 --columns model,k", 0,
+         "model\tk\nm1\t2\nm2\t3\n", ""},
+        {"m1\t100\nm2\t102\n", "--label weight", 2, "",
+         "ostrel-report: --label weight would name the values as the column weight is named: "
+         "choose another name" +
+             usage},
     };
     for (const auto& c : cases) {
         const fs::path file = write("m.txt", c.bytes);
@@ -788,10 +918,12 @@ TEST_F(ReportCommandEndToEnd, LogLikelihoodsGiveTheTablesOfTheirAic) {
     const std::string file = write("m.txt", "A1\tnone\t2\nA2\t-95\t6\n").string();
     EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,
               "ostrel-report: m.txt: Line 1 holds no log-likelihood value (\"none\"). Check the "
-              "data.\n");
+              "data.\nostrel-report: The log-likelihoods were read from column 2; choose their "
+              "column with --loglik-column C.\n");
     write("m.txt", "A1\t-100.25\nA2\t-95\t6\n");
     EXPECT_EQ(run("--loglik-column 2 '" + file + "'").err,
-              "ostrel-report: m.txt: Line 1 holds no K value. Check the data.\n");
+              "ostrel-report: m.txt: Line 1 holds no K value. Check the data.\nostrel-report: K "
+              "was read from column 3; choose its column with --k-column C.\n");
 }
 
 // Each model's n: one n for all serves as --sample-size, to the last digit; models fitted to
@@ -808,6 +940,8 @@ TEST_F(ReportCommandEndToEnd, EachModelsSampleSize) {
     }
     const std::string unequal =
         ": models fitted to different observations cannot be compared by these criteria.\n";
+    const std::string nColumn =
+        "ostrel-report: n was read from column 4; choose its column with --n-column C.\n";
     const struct {
         std::string bytes;
         std::string arguments;
@@ -822,12 +956,14 @@ TEST_F(ReportCommandEndToEnd, EachModelsSampleSize) {
          "Line 2: AICc needs more observations than K + 1 (n = 20, K = 19).\n"},
         {"A1\t204\t2\t20,5\nA2\t202\t6\t20\n", "--criterion aicc --n-column 4",
          "Line 1 holds n \"20,5\": n, the number of observations, must be a whole number from 1 "
-         "to 4503599627370496.\n"},
+         "to 4503599627370496.\n" +
+             nColumn},
         {"A1\t204\t2\t0\nA2\t202\t6\t0\n", "--criterion bic --n-column 4",
          "Line 1 holds n \"0\": n, the number of observations, must be a whole number from 1 to "
-         "4503599627370496.\n"},
+         "4503599627370496.\n" +
+             nColumn},
         {"A1\t204\t2\t20\nA2\t202\t6\n", "--criterion aicc --n-column 4",
-         "Line 2 holds no n value. Check the data.\n"},
+         "Line 2 holds no n value. Check the data.\n" + nColumn},
     };
     for (const auto& c : refused) {
         const fs::path m = write("m.txt", c.bytes);
@@ -871,8 +1007,8 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
         {"--criterion qaic --c-hat 0.5 " + example(),
          "c-hat must be a number of at least 1, such as 1.8, not \"0.5\""},
         {"--columns model,rank -f tsv " + example(),
-         "no column \"rank\" in this table (use model, aic, delta_aic, weight, evidence_ratio, "
-         "log10_evidence_ratio)"},
+         "no column \"rank\" in this table without --sort (use model, aic, delta_aic, weight, "
+         "evidence_ratio, log10_evidence_ratio)"},
         {"--columns model,,weight -f tsv " + example(),
          "--columns takes column names parted by commas, not \"model,,weight\""},
         {"--columns model " + example(),

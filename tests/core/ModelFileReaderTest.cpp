@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 
 #include "FixedThreads.h"
 #include "ScratchFolder.h"

@@ -4,7 +4,7 @@
 #include "CaseName.h"
 #include "ShownMarks.h"
 #include "model/Statistics.h"
-#include "reading/StreamLineSource.h"
+#include "files/StreamLineSource.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -188,7 +188,7 @@ std::string semicolons(const std::string& quoted) {
            "\"). Check the data.";
 }
 
-const std::string kOutOfRange = "Line 3 holds an AIC value out of range. Check the data.";
+const std::string kOutOfRange = "Line 3: the AIC value is out of range. Check the data.";
 const std::string kNoField = "Line 3 holds no AIC value. Check the data.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,15 +273,25 @@ TEST(ModelSetReader, ByteOrderMarkAndLineEndsDoNotReachTheNames) {
     EXPECT_EQ(outcome.set.aic(1), 202.0);
 }
 
+// A refused field of the values, with the column it was read from: the second, as the window
+// reads it.
+ReadError valueRefusal(ReadError::Kind kind, std::size_t line,
+                       std::optional<std::string> field = std::nullopt) {
+    ReadError error{kind, line, std::move(field)};
+    error.role = HeaderNames::Role::Aic;
+    error.column = "2";
+    return error;
+}
+
 TEST(ModelSetReader, RefusalsNameTheLine) {
     EXPECT_EQ(readCount("A\t1\nB\t2\n", 4).error, (ReadError{ReadError::Kind::MissingLine, 3}));
-    EXPECT_EQ(readCount("A\t1\n\nC\t3\n", 3).error, (ReadError{ReadError::Kind::NoAicValue, 2}));
+    EXPECT_EQ(readCount("A\t1\n\nC\t3\n", 3).error, valueRefusal(ReadError::Kind::NoAicValue, 2));
     // A first line of column names above a line that reads is marked as such.
-    ReadError names{ReadError::Kind::NoAicValue, 1, "AIC"};
+    ReadError names = valueRefusal(ReadError::Kind::NoAicValue, 1, "AIC");
     names.namesColumns = true;
     EXPECT_EQ(readCount("Model\tAIC\nA\t1\n", 2).error, names);
     EXPECT_EQ(readCount("Model\tAIC\nA\t1,5\n", 2).error,
-              (ReadError{ReadError::Kind::NoAicValue, 1, "AIC"}));
+              valueRefusal(ReadError::Kind::NoAicValue, 1, "AIC"));
     EXPECT_EQ(readCount("A\t1\n" + std::string(2 * 1024 * 1024, 'x') + "\n", 2).error,
               (ReadError{ReadError::Kind::LineTooLong, 2}));
 }
@@ -323,20 +333,21 @@ INSTANTIATE_TEST_SUITE_P(
                     LongFileCase{"AcceptedWithACount", 50'000, 0, "", 40'001, std::nullopt},
                     LongFileCase{"FirstLine", 50'000, 1, "header\tAIC", std::nullopt,
                                  [] {
-                                     ReadError names{ReadError::Kind::NoAicValue, 1, "AIC"};
+                                     ReadError names =
+                                         valueRefusal(ReadError::Kind::NoAicValue, 1, "AIC");
                                      names.namesColumns = true;
                                      return names;
                                  }()},
                     LongFileCase{"CommaAtLine8193", 50'000, 8'193, "X\t1,5", std::nullopt,
-                                 ReadError{ReadError::Kind::CommaInAic, 8'193, "1,5"}},
+                                 valueRefusal(ReadError::Kind::CommaInAic, 8'193, "1,5")},
                     LongFileCase{"WordAtLine16384WithACount", 50'000, 16'384, "X\tabc", 20'000,
-                                 ReadError{ReadError::Kind::NoAicValue, 16'384, "abc"}},
+                                 valueRefusal(ReadError::Kind::NoAicValue, 16'384, "abc")},
                     LongFileCase{"EmptyAtLine16385", 50'000, 16'385, "", std::nullopt,
                                  ReadError{ReadError::Kind::NoAicValue, 16'385}},
                     LongFileCase{"EmptyLineWithACount", 50'000, 30'000, "", 40'000,
-                                 ReadError{ReadError::Kind::NoAicValue, 30'000}},
+                                 valueRefusal(ReadError::Kind::NoAicValue, 30'000)},
                     LongFileCase{"OutOfRangeNearTheEnd", 50'000, 49'999, "X\t1e999", std::nullopt,
-                                 ReadError{ReadError::Kind::AicOutOfRange, 49'999}},
+                                 valueRefusal(ReadError::Kind::AicOutOfRange, 49'999)},
                     LongFileCase{"PastTheCountIsNeverRead", 50'000, 45'000, "X\tabc", 44'999,
                                  std::nullopt},
                     LongFileCase{"CountPastTheEnd", 50'000, 0, "", 50'001,
@@ -362,7 +373,7 @@ TEST(ReadError, MessagesNameTheLine) {
     EXPECT_EQ((ReadError{ReadError::Kind::NoAicValue, 4}).message(),
               "Line 4 holds no AIC value. Check the data.");
     EXPECT_EQ((ReadError{ReadError::Kind::AicOutOfRange, 7}).message(),
-              "Line 7 holds an AIC value out of range. Check the data.");
+              "Line 7: the AIC value is out of range. Check the data.");
     EXPECT_NE((ReadError{ReadError::Kind::MissingLine, 3}).message().find("Line 3 "),
               std::string::npos);
     EXPECT_NE((ReadError{ReadError::Kind::LineTooLong, 9}).message().find("Line 9 "),
@@ -501,11 +512,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"r1", 3, 1}, {"r2", 4, 2}}},
         LayoutCase{"quoted numbers",
                    aicc(true),
-                   "m,a,k\n\"A\",\"3.5\",\"1\"\nB,4,2\n",
+                   "m,AIC,k\n\"A\",\"3.5\",\"1\"\nB,4,2\n",
                    {{"A", 3.5, 1}, {"B", 4, 2}}},
         LayoutCase{"an unclosed quote",
                    aicc(true),
-                   "m,a,k\n\"A,3,1\nB,4,2\n",
+                   "m,AIC,k\n\"A,3,1\nB,4,2\n",
                    {},
                    "Line 2 holds a quoted field that is not closed on the line. Check the data."},
         LayoutCase{"a column the header lacks",
@@ -518,7 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
                    aicc(true),
                    "model,AIC\nA,3\nB,4\n",
                    {},
-                   "the header has no column 3; its columns are \"model\", \"AIC\"."},
+                   "the header names no column of K (k, df or npar); its columns are \"model\", "
+                   "\"AIC\": choose one with --k-column C."},
         LayoutCase{"semicolons chosen read a decimal comma",
                    parted(false, kSemicolon),
                    "A1;204,5\nA2;202,1\n",
@@ -547,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                        c.separator = kSemicolon;
                        return c;
                    }(),
-                   "m;a;k\nA;3,5;2,0\nB;4;1\n",
+                   "m;AIC;k\nA;3,5;2,0\nB;4;1\n",
                    {{"A", 3.5, 2}, {"B", 4, 1}}},
         LayoutCase{"a decimal comma among commas",
                    parted(true, {}, true),
@@ -573,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
                    logLikelihood(ColumnChoice{2, {}}),
                    "A\t-100.25\t2\nB\t-1e308\t1\n",
                    {},
-                   "Line 2 holds an AIC value out of range. Check the data."},
+                   "Line 2: the AIC value is out of range. Check the data."},
         LayoutCase{"ln L missing",
                    logLikelihood(ColumnChoice{3, {}}),
                    "A\t2\nB\t1\t-3\n",
@@ -581,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Line 1 holds no log-likelihood value. Check the data."},
         LayoutCase{"refusals count the header line",
                    aicc(true),
-                   "m,a,k\nA,3,1\nB,4\n",
+                   "m,AIC,k\nA,3,1\nB,4\n",
                    {},
                    "Line 3 holds no K value. Check the data."}),
     test::byLabel);

@@ -3,10 +3,12 @@
 
 #include "ModelSetFixture.h"
 #include "model/Criterion.h"
+#include "model/RepeatedName.h"
 #include "model/Statistics.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +172,51 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ModelSetAppendTest,
                                          std::pair<std::size_t, std::size_t>{65'536, 65'536},
                                          std::pair<std::size_t, std::size_t>{100'000, 170'001},
                                          std::pair<std::size_t, std::size_t>{100'000, 65'636}));
+
+} // namespace
+} // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// The first repeated name in file order is found with the first model of that name; names that
+// differ in letter case, or in a byte past a long common start, are different names.
+TEST(RepeatedNameTest, FindsTheFirstRepeatInFileOrder) {
+    const std::string longName(ModelSet::kLongestName, 'x');
+    std::string longOther = longName;
+    longOther.back() = 'y';
+    const struct {
+        std::vector<std::string> names;
+        std::optional<RepeatedName> expected;
+    } cases[] = {
+        {{"a", "b", "c"}, std::nullopt},
+        {{"a", "A", "a "}, std::nullopt},
+        {{longName, longOther}, std::nullopt},
+        {{"a", "b", "a"}, RepeatedName{0, 2}},
+        {{"a", "b", "c", "b", "a"}, RepeatedName{1, 3}},
+        {{"a", "a", "a"}, RepeatedName{0, 1}},
+        {{"", "x", ""}, RepeatedName{0, 2}},
+        {{longName, "z", longName}, RepeatedName{0, 2}},
+    };
+    for (const auto& c : cases) {
+        ModelSet set;
+        for (const std::string& name : c.names)
+            set.add(name, 1.0);
+        EXPECT_EQ(RepeatedName::find(set), c.expected) << testing::PrintToString(c.names);
+    }
+}
+
+// Across the set's blocks, among many names.
+TEST(RepeatedNameTest, FindsARepeatAmongManyModels) {
+    ModelSet set;
+    const std::size_t count = 3 * ModelSet::kBlockModels;
+    for (std::size_t i = 0; i < count; ++i)
+        set.add("M" + std::to_string(i), 1.0);
+    EXPECT_FALSE(RepeatedName::find(set));
+    set.add("M" + std::to_string(count - 7), 1.0);
+    set.add("M5", 1.0);
+    EXPECT_EQ(RepeatedName::find(set), (RepeatedName{count - 7, count}));
+}
 
 } // namespace
 } // namespace ostrel

@@ -7,7 +7,7 @@
 #include "ScratchFolder.h"
 #include "model/Ranking.h"
 #include "model/Statistics.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 #include "writing/OrderedRowWriter.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reading/StreamLineSource.h"
+#include "files/StreamLineSource.h"
 
 #include "CaseName.h"
 #include "ScratchFolder.h"
-#include "reading/FileRange.h"
-#include "reading/SharedFile.h"
+#include "files/FileRange.h"
+#include "files/SharedFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -125,11 +125,14 @@ TEST(TableExport, ColumnNamesTheTableLacksAreRefused) {
     const std::string plain = "model, aic, delta_aic, weight, evidence_ratio, log10_evidence_ratio";
     const Case cases[] = {
         {{"model", "AIC"}, {}, Criterion(), "no column \"AIC\" in this table (use " + plain + ")"},
-        {{"rank"}, {}, Criterion(), "no column \"rank\" in this table (use " + plain + ")"},
+        {{"rank"},
+         {},
+         Criterion(),
+         "no column \"rank\" in this table without --sort (use " + plain + ")"},
         {{"in_confidence_set"},
          {true, false},
          Criterion(),
-         "no column \"in_confidence_set\" in this table (use " + plain +
+         "no column \"in_confidence_set\" in this table without --confidence (use " + plain +
              ", rank, cumulative_weight, relative_likelihood)"},
         {{"delta_aic"},
          {false, false, true},

@@ -43,9 +43,10 @@ struct WindowTextCase {
 
 class WindowTextTest : public testing::TestWithParam<WindowTextCase> {};
 
-// The window's three fixed texts, byte for byte, line ends included.
+// The window's three fixed texts, byte for byte, line ends included; the window calls its
+// values AIC.
 TEST_P(WindowTextTest, StaysAsTheWindowHasAlwaysShownIt) {
-    EXPECT_EQ(GetParam().message.text(), GetParam().text);
+    EXPECT_EQ(GetParam().message.text({{"values", "AIC"}}), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

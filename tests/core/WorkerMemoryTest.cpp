@@ -10,7 +10,7 @@
 #include "messages/Messages.h"
 #include "model/Ranking.h"
 #include "model/Statistics.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 #include "writing/ReportTime.h"
 #include "writing/TableExport.h"
 

@@ -19,9 +19,9 @@
 #include "model/WorkerThreads.h"
 #include "publication/LatexTable.h"
 #include "publication/MarkdownTable.h"
-#include "reading/ModelFileReader.h"
+#include "files/ModelFileReader.h"
 #include "reading/ModelSetReader.h"
-#include "reading/StreamLineSource.h"
+#include "files/StreamLineSource.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"
 

@@ -67,7 +67,8 @@ namespace {
 
 const QString kNoCount = QString::fromStdString(ostrel::messages::kNoCount.text());
 const QString kBadCount = QString::fromStdString(ostrel::messages::kBadCount.text());
-const QString kNoLowAic = QString::fromStdString(ostrel::messages::kNoLowAic.text());
+const QString kNoLowAic =
+    QString::fromStdString(ostrel::messages::kNoLowAic.text({{"values", "AIC"}}));
 const QString kWorkedExample = QStringLiteral(OSTREL_EXAMPLES_DIR "/worked-example.txt");
 const QString kNotes = QStringLiteral("earlier report\nkept");
 

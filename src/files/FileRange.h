@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "reading/SharedFile.h"
+#include "files/SharedFile.h"
 
 #include <cstdint>
 #include <limits>

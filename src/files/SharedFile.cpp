@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reading/SharedFile.h"
+#include "files/SharedFile.h"
 
 #include <ios>
 

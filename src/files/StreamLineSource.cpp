@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reading/StreamLineSource.h"
+#include "files/StreamLineSource.h"
 
 #include <cstring>
 #include <string_view>
