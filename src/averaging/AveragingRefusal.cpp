@@ -33,6 +33,8 @@ std::string AveragingRefusal::message() const {
         return messages::kHeldByNoModel.text({shown});
     case Kind::HeldByNoWeight:
         return messages::kHeldByNoWeight.text({shown});
+    case Kind::OperatorNotExpanded:
+        return messages::kOperatorNotExpanded.text({where, shown, {"operator", written}});
     }
     return {};
 }

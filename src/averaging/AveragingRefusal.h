@@ -6,16 +6,17 @@
 
 namespace ostrel {
 
-// Why a parameter cannot be averaged, and at which line of the file (counted from 1) where one
-// line is at fault.
+// Why a parameter cannot be averaged or the terms cannot be read, and at which line of the file
+// (counted from 1) where one line is at fault.
 struct AveragingRefusal {
     enum class Kind {
         HalfEmptyPair,          // one of the estimate and its standard error given, not the other
         EstimateNotFinite,      // an infinite estimate
         StandardErrorNotFinite, // an infinite standard error
         NegativeStandardError,
-        HeldByNoModel,  // the estimate column empty on every line
-        HeldByNoWeight, // every model that holds it has a weight of 0
+        HeldByNoModel,       // the estimate column empty on every line
+        HeldByNoWeight,      // every model that holds it has a weight of 0
+        OperatorNotExpanded, // a formula of the terms column uses an operator not expanded
     };
 
     Kind kind;
@@ -24,6 +25,7 @@ struct AveragingRefusal {
     std::string column;
     std::string emptyColumn{}; // for HalfEmptyPair
     double value = 0.0;        // for NegativeStandardError
+    std::string written{};     // for OperatorNotExpanded: the operator as written
 
     // A sentence for the user, naming the line where there is one.
     std::string message() const;

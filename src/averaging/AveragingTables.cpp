@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "averaging/AveragingTables.h"
 
-#include "messages/UserMessage.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +17,6 @@ constexpr UserMessage kAveragesTitle{"Model-averaged estimates over the {criteri
 constexpr UserMessage kAveragesMethod{"{level}% limits; unconditional SE by the {formula} "
                                       "formula, Burnham and Anderson (2002) eq. {equation}"};
 constexpr UserMessage kImportanceTitle{"Sums of {criterion} weights by term"};
-constexpr UserMessage kUnequalCounts{
-    "The terms are held by {fewest} to {most} models: sums of weights compare fairly only "
-    "between terms held by equally many models (Burnham and Anderson 2002)."};
 
 Cell text(const std::string& value) {
     return {value};
@@ -118,7 +115,8 @@ SummaryTable AveragingTables::importance(const VariableImportance& importance,
     for (const ImportanceRow& row : importance.rows())
         addRow(table, kImportanceColumns, row);
     if (importance.countsDiffer())
-        table.addNote(kUnequalCounts.text({{"fewest", std::to_string(importance.fewestModels())},
+        table.addNote(
+            messages::kUnequalCounts.text({{"fewest", std::to_string(importance.fewestModels())},
                                            {"most", std::to_string(importance.mostModels())}}));
     return table;
 }

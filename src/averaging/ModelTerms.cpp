@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "averaging/ModelTerms.h"
 
+#include "averaging/FormulaTerms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,62 +11,39 @@
 namespace ostrel {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string withoutBlanks(std::string_view text) {
-    std::string kept;
-    for (const char c : text)
-        if (!isBlank(c))
-            kept += c;
-    return kept;
-}
-
-// The term as it is known whatever its parts' order: "sex:age" and "age:sex" are "age:sex".
-std::string interactionKey(const std::string& term) {
-    std::vector<std::string_view> parts;
-    std::string_view rest = term;
-    for (std::size_t colon = rest.find(':'); colon != std::string_view::npos;
-         colon = rest.find(':')) {
-        parts.push_back(rest.substr(0, colon));
-        rest.remove_prefix(colon + 1);
+std::string joined(const FormulaTerms::Term& variables) {
+    std::string name;
+    for (const std::string& variable : variables) {
+        if (!name.empty())
+            name += ':';
+        name += variable;
     }
-    if (parts.empty())
-        return term;
-    parts.push_back(rest);
-    std::sort(parts.begin(), parts.end());
-    std::string key;
-    for (const std::string_view part : parts) {
-        if (!key.empty())
-            key += ':';
-        key += part;
-    }
-    return key;
+    return name;
 }
 
-bool holdsNoVariable(const std::string& term) {
-    return term.empty() || term == "1" || term == "0";
+// The term as it is known whatever its variables' order: "sex:age" and "age:sex" are "age:sex".
+std::string interactionKey(const FormulaTerms::Term& variables, const std::string& name) {
+    if (variables.size() < 2)
+        return name;
+    FormulaTerms::Term sorted = variables;
+    std::sort(sorted.begin(), sorted.end());
+    return joined(sorted);
 }
 
 } // namespace
 
-void ModelTerms::addFormula(std::string_view formula) {
-    if (const std::size_t tilde = formula.rfind('~'); tilde != std::string_view::npos)
-        formula.remove_prefix(tilde + 1);
+std::optional<std::string> ModelTerms::addFormula(std::string_view formula) {
+    const auto expanded = FormulaTerms::expand(formula);
+    if (const auto* refused = std::get_if<std::string>(&expanded))
+        return *refused;
     const std::size_t start = terms_.size();
-    while (true) {
-        const std::size_t plus = formula.find('+');
-        std::string term = withoutBlanks(formula.substr(0, plus));
-        if (!holdsNoVariable(term)) {
-            const std::string key = interactionKey(term);
-            addTerm(termNumber(std::move(term), key), start);
-        }
-        if (plus == std::string_view::npos)
-            break;
-        formula.remove_prefix(plus + 1);
+    for (const FormulaTerms::Term& term : std::get<std::vector<FormulaTerms::Term>>(expanded)) {
+        std::string name = joined(term);
+        const std::string key = interactionKey(term, name);
+        addTerm(termNumber(std::move(name), key), start);
     }
     endModel();
+    return std::nullopt;
 }
 
 ModelTerms ModelTerms::fromEstimates(std::span<const ParameterColumns> parameters) {

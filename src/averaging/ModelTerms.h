@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,13 +19,12 @@ namespace ostrel {
 // columns of the parameters averaged.
 class ModelTerms {
 public:
-    // Adds the next model, holding the terms of a formula's right-hand side as R writes it:
-    // "age + sex + age:sex" holds three terms. Blanks are ignored, so "age : sex" is "age:sex";
-    // an interaction is the same term whatever the order of its parts ("sex:age" is "age:sex",
-    // named as first written); "1" and "0", R's intercept terms, hold no variable, nor does an
-    // empty text; a term written twice counts once. A whole formula ("y ~ age + sex") is
-    // taken from its "~" on.
-    void addFormula(std::string_view formula);
+    // Adds the next model, holding the terms of a formula's right-hand side as R writes it, its
+    // operators expanded as FormulaTerms reads them: "age + sex + age:sex" and "age*sex" hold
+    // three terms. An interaction is the same term whatever the order of its parts ("sex:age" is
+    // "age:sex", named as first written); a term written twice counts once. Where the formula
+    // uses an operator not expanded, adds nothing and gives that operator as written.
+    std::optional<std::string> addFormula(std::string_view formula);
 
     // The models of `parameters`' columns, each holding the parameters whose estimate it has
     // (not NaN); the terms are named after the parameters, in their order. Every column must

@@ -409,16 +409,19 @@ constexpr CommandOption kOptions[] = {
      "weights, ranked, with the number of models that hold it",
      "The terms come from --terms-column or, without it, from the estimate columns of --average: "
      "a term is in a model whose estimate cell is filled. Sums compare fairly only between terms "
-     "held by equally many models; the text report says so under the table when the counts "
-     "differ.",
+     "held by equally many models; when the counts differ, standard error says so, as does the "
+     "text report under the table.",
      [](CommandLine& line, const std::string&, std::string&) {
          line.importance = true;
          return true;
      }},
     {"", "--terms-column", "C",
      "the column of each model's terms, parted by + as in R\n"
-     "(\"age + sex + age:sex\"); 1 or an empty cell holds none",
-     "",
+     "(\"age + sex + age:sex\", or \"age*sex\"); 1 or an empty\n"
+     "cell holds none",
+     "R's * and / are expanded as R expands them (\"a*b\" is a + b + a:b, \"a/b\" is a + a:b), "
+     "with parentheses; a call such as I(x^2) is one term. A cell with ^, -, |, %in% or a lone . "
+     "is refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.termsColumn, value, error);
      }},

@@ -8,6 +8,7 @@
 #include "averaging/VariableImportance.h"
 #include "writing/Report.h"
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,14 +28,26 @@ std::vector<ParameterColumns> parametersOf(const CommandLine& line, const ModelC
     return parameters;
 }
 
-ModelTerms termsOf(const CommandLine& line, const ModelCells& cells,
-                   std::span<const ParameterColumns> parameters) {
+std::variant<ModelTerms, AveragingRefusal> termsOf(const CommandLine& line, const ModelCells& cells,
+                                                   std::span<const ParameterColumns> parameters,
+                                                   const LineOfModel& lineOf) {
     if (!line.termsColumn)
         return ModelTerms::fromEstimates(parameters);
     ModelTerms terms;
-    for (const std::string& formula : cells.texts)
-        terms.addFormula(formula);
+    for (std::size_t model = 0; model < cells.texts.size(); ++model)
+        if (auto refused = terms.addFormula(cells.texts[model]))
+            return AveragingRefusal{.kind = AveragingRefusal::Kind::OperatorNotExpanded,
+                                    .line = lineOf(model),
+                                    .column = line.termsColumn->shown(),
+                                    .written = std::move(*refused)};
     return terms;
+}
+
+// Of `refusal` and `later`, found after it, the one met first reading the file from the top;
+// on one line, `refusal`.
+AveragingRefusal metFirst(const std::optional<AveragingRefusal>& refusal,
+                          const AveragingRefusal& later) {
+    return !refusal || later.comesBefore(*refusal) ? later : *refusal;
 }
 
 SummaryTableWriter::Format tableFormat(CommandLine::Format format) {
@@ -73,18 +86,27 @@ InferenceReport::tables(const CommandLine& line, const Statistics& statistics,
     const std::vector<ParameterColumns> parameters = parametersOf(line, cells);
     const std::string criterion = statistics.criterion().name();
     std::vector<SummaryTable> tables;
+    std::optional<AveragingRefusal> refusal;
     if (!parameters.empty()) {
         auto averages = AveragedEstimate::ofEach(statistics.weights(), parameters,
                                                  line.averagingOptions(), lineOf);
-        if (const auto* refusal = std::get_if<AveragingRefusal>(&averages))
-            return *refusal;
-        tables.push_back(AveragingTables::averages(
-            std::get<std::vector<AveragedEstimate>>(averages), line.averagingOptions(), criterion));
+        if (const auto* refused = std::get_if<AveragingRefusal>(&averages))
+            refusal = *refused;
+        else
+            tables.push_back(
+                AveragingTables::averages(std::get<std::vector<AveragedEstimate>>(averages),
+                                          line.averagingOptions(), criterion));
     }
     if (line.importance) {
-        const VariableImportance importance(statistics.weights(), termsOf(line, cells, parameters));
-        tables.push_back(AveragingTables::importance(importance, criterion));
+        const auto terms = termsOf(line, cells, parameters, lineOf);
+        if (const auto* refused = std::get_if<AveragingRefusal>(&terms))
+            refusal = metFirst(refusal, *refused);
+        else if (!refusal)
+            tables.push_back(AveragingTables::importance(
+                VariableImportance(statistics.weights(), std::get<ModelTerms>(terms)), criterion));
     }
+    if (refusal)
+        return *refusal;
     return tables;
 }
 

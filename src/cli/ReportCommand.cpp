@@ -163,7 +163,14 @@ int ReportCommand::writeInference(const CommandLine& line, const Statistics& sta
             << messages::kInFile.text({{"file", name}, {"message", refusal->message()}}) << "\n";
         return kDataRefused;
     }
-    InferenceReport::write(out, line.format, std::get<std::vector<SummaryTable>>(tables));
+    const auto& written = std::get<std::vector<SummaryTable>>(tables);
+    InferenceReport::write(out, line.format, written);
+    // Only the text table shows its notes, such as that the terms' counts differ: standard error
+    // tells them whatever the format, leaving the tables as scripts read them.
+    for (const SummaryTable& table : written)
+        for (const std::string& note : table.notes())
+            err << kProgram << ": " << messages::kInFile.text({{"file", name}, {"message", note}})
+                << "\n";
     return kSuccess;
 }
 

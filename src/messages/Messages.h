@@ -169,6 +169,16 @@ inline constexpr UserMessage kHeldByNoWeight{
     "Every model that holds the parameter of column {column} has a weight of 0, so the "
     "parameter has no average over them."};
 
+// The terms of the models: {column} is the terms column as shown, {operator} the formula
+// operator as written; {fewest} and {most} count the models that hold a term.
+inline constexpr UserMessage kOperatorNotExpanded{
+    "Line {line}: the terms in column {column} use \"{operator}\", which is not expanded here "
+    "(only +, :, * and / are, with parentheses); write the terms out joined by +, such as "
+    "a + b + a:b."};
+inline constexpr UserMessage kUnequalCounts{
+    "The terms are held by {fewest} to {most} models: sums of weights compare fairly only "
+    "between terms held by equally many models (Burnham and Anderson 2002)."};
+
 // Any message above about a named file.
 inline constexpr UserMessage kInFile{"{file}: {message}"};
 

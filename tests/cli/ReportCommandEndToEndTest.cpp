@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -591,6 +592,56 @@ TEST_F(ReportCommandEndToEnd, UnequalTermCountsAreFlagged) {
     EXPECT_EQ(rows[1].at("models"), "1");
 }
 
+// Five models of a car's fuel use, their AICs 2 ln 2 apart so that each relative likelihood is
+// half the one before: 1, 1/2, 1/4, 1/8 and 1/8 (the last two tie), summing to 2, so the weights
+// are 1/2, 1/4, 1/8, 1/16 and 1/16. Expanded as R expands them, wt * am holds wt, am and wt:am,
+// and cyl / wt holds cyl and cyl:wt but not wt, so
+//   wt:     A + B = 1/2 + 1/4  = 0.75   (2 models; read as one term "wt*am", wt had B's 0.25)
+//   am:     A + C = 1/2 + 1/8  = 0.625  (2)
+//   wt:am:  A                  = 0.5    (1)
+//   hp:     B + C = 1/4 + 1/8  = 0.375  (2)
+//   hp:am:  C                  = 0.125  (1)
+//   cyl, cyl:wt: D             = 0.0625 (1 each)
+// The terms are held by 1 to 2 models: standard error says so, and the table is the one the
+// terms written out give.
+TEST_F(ReportCommandEndToEnd, FormulaOperatorsAreExpandedAsInR) {
+    const auto cars = [](const char* a, const char* c, const char* d) {
+        return std::string("model\tAIC\tterms\nA\t150\t") + a +
+               "\nB\t151.3862943611198906\twt + hp\nC\t152.7725887222397812\t" + c +
+               "\nD\t154.1588830833596718\t" + d + "\nE\t154.1588830833596718\t1\n";
+    };
+    const fs::path expanded = write("cars.tsv", cars("wt * am", "hp*am", "cyl / wt"));
+    const fs::path writtenOut =
+        write("cars-written-out.tsv", cars("wt + am + wt:am", "hp + am + hp:am", "cyl + cyl:wt"));
+    const std::string importance = "--header --importance --terms-column terms ";
+    for (const std::string format : {"-f tsv ", ""}) {
+        const CommandResult result = run(importance + format + "'" + expanded.string() + "'");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err,
+                  "ostrel-report: cars.tsv: " +
+                      ostrel::messages::kUnequalCounts.text({{"fewest", "1"}, {"most", "2"}}) +
+                      "\n");
+        EXPECT_EQ(result.out, run(importance + format + "'" + writtenOut.string() + "'").out);
+    }
+
+    const auto rows = tsvRows(run(importance + "-f tsv '" + expanded.string() + "'").out);
+    const std::vector<std::tuple<std::string, std::string, double>> expected{
+        {"wt", "2", 0.75},     {"am", "2", 0.625},   {"wt:am", "1", 0.5},    {"hp", "2", 0.375},
+        {"hp:am", "1", 0.125}, {"cyl", "1", 0.0625}, {"cyl:wt", "1", 0.0625}};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& [term, models, sum] = expected[r];
+        EXPECT_EQ(rows[r].at("term"), term);
+        EXPECT_EQ(rows[r].at("models"), models) << term;
+        EXPECT_NEAR(std::stod(rows[r].at("sum_of_weights")), sum, 1e-12) << term;
+    }
+
+    // Terms held by equally many models need no caution.
+    const CommandResult balanced = run(importance + example("averaging-example.tsv"));
+    ASSERT_EQ(balanced.status, 0) << balanced.err;
+    EXPECT_EQ(balanced.err, "");
+}
+
 // Data that cannot be averaged is refused naming the file and the line, with nothing on
 // standard output; a column the file lacks is a usage error that lists the header's names.
 TEST_F(ReportCommandEndToEnd, AveragingRefusals) {
@@ -612,6 +663,16 @@ TEST_F(ReportCommandEndToEnd, AveragingRefusals) {
          "empty (or NA) where the model lacks it."},
         {"A\t1\t0.5\t0.1\nB\t2\t1\n", "--average 3=4 -f json",
          "m.txt: Line 2 ends before the column 4. Check the data."},
+        {"m\tAIC\tterms\nA\t1\tx\nB\t2\tx^2\n", "--header --importance --terms-column terms",
+         "m.txt: Line 3: the terms in column \"terms\" use \"^\", which is not expanded here"},
+        // Of a refusal of the terms and one of the averages, the one on the line read first; on
+        // one line, the averages'.
+        {"m\tAIC\tb\tse\tt\nA\t1\t0.5\t0.1\tx - 1\nB\t2\t1\t-0.1\tx\n",
+         average + " --importance --terms-column t",
+         "m.txt: Line 2: the terms in column \"t\" use \"-\""},
+        {"m\tAIC\tb\tse\tt\nA\t1\t0.5\t0.1\tx\nB\t2\t1\t-0.1\tx | g\n",
+         average + " --importance --terms-column t",
+         "m.txt: Line 3: the standard error in column \"se\" is negative (-0.1)."},
     };
     for (const RefusedData& c : cases)
         expectRefused(c);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,79 @@ TEST(ModelTerms, KnowsAnInteractionWhateverTheOrderOfItsParts) {
     EXPECT_EQ(namesByModel(terms),
               (std::vector<std::vector<std::string>>{
                   {"sex:age", "b:c:a"}, {"sex:age"}, {"sex:age", "b:c:a"}, {"b:c:a", "age"}}));
+}
+
+// R's terms() labels for each formula, in R's order where a product's terms are reordered.
+TEST(ModelTerms, ExpandsRsFormulaOperators) {
+    struct Formula {
+        const char* text;
+        std::vector<std::string> terms;
+    };
+    const Formula cases[] = {
+        {"wt * am", {"wt", "am", "wt:am"}},
+        {"a*b*c", {"a", "b", "c", "a:b", "a:c", "b:c", "a:b:c"}},
+        {"a/b", {"a", "a:b"}},
+        {"a/b/c", {"a", "a:b", "a:b:c"}},
+        {"a*b/c", {"a", "b", "a:b", "a:b:c"}},
+        {"x + a*b", {"x", "a", "b", "a:b"}},
+        {"y ~ 1 + hp/wt", {"hp", "hp:wt"}},
+        // ":" binds before "*".
+        {"a:b*c", {"c", "a:b", "a:b:c"}},
+        {"(a+b)*c", {"a", "b", "c", "a:c", "b:c"}},
+        {"(a+b)/c", {"a", "b", "a:b:c"}},
+        {"a/(b+c)", {"a", "a:b", "a:c"}},
+        {"(a+b):(c+d)", {"a:c", "a:d", "b:c", "b:d"}},
+        // A term written twice, in whatever order of its variables, counts once.
+        {"a*b + a + b:a", {"a", "b", "a:b"}},
+        {"a*a + a:b:a", {"a", "a:b"}},
+        // Calls and names: one variable each, whatever they hold.
+        {"I(x^2) + log.area", {"I(x^2)", "log.area"}},
+        {"poly(x, 2) * am", {"poly(x,2)", "am", "poly(x,2):am"}},
+        {"I(a*b) + log(y+1) + f(g(a-b), c)", {"I(a*b)", "log(y+1)", "f(g(a-b),c)"}},
+        {"`log-area` + .x + a.b.", {"`log-area`", ".x", "a.b."}},
+        {"((a))", {"a"}},
+    };
+    for (const Formula& c : cases) {
+        ModelTerms terms;
+        EXPECT_EQ(terms.addFormula(c.text), std::nullopt) << c.text;
+        ASSERT_EQ(terms.modelCount(), 1u) << c.text;
+        EXPECT_EQ(namesByModel(terms)[0], c.terms) << '"' << c.text << '"';
+    }
+}
+
+// A formula with an operator not expanded, or one misplaced, is refused naming the operator, and
+// adds no model.
+TEST(ModelTerms, RefusesOperatorsItDoesNotExpand) {
+    struct Formula {
+        std::string text;
+        const char* refused;
+    };
+    const Formula cases[] = {
+        {"x^2", "^"},
+        {"(a + b + c)^2", "^"},
+        {"(a^2)", "^"},
+        {"y ~ x - 1", "-"},
+        {"-1 + x", "-"},
+        {"x + (1 | g)", "|"},
+        {"y ~ .", "."},
+        {"a + . + b", "."},
+        {"a %in% b", "%in%"},
+        {"a*", "*"},
+        {"a/ + b", "/"},
+        {":b", ":"},
+        {"(a + b", "("},
+        {"a + b)", ")"},
+        {"I(x", "("},
+        // Groups this deep would use up the stack.
+        {std::string(100'000, '(') + "a" + std::string(100'000, ')'), "("},
+    };
+    for (const Formula& c : cases) {
+        ModelTerms terms;
+        terms.addFormula("a");
+        EXPECT_EQ(terms.addFormula(c.text), c.refused) << c.text.substr(0, 20);
+        EXPECT_EQ(terms.modelCount(), 1u) << c.text.substr(0, 20);
+        EXPECT_EQ(terms.termCount(), 1u) << c.text.substr(0, 20);
+    }
 }
 
 TEST(ModelTerms, FromEstimatesHoldsTheParametersEachModelHas) {
