@@ -75,7 +75,7 @@ bool isUnsafeToShow(char32_t c) {
 
 // Names may hold tabs, read from quoted fields, and a tab only moves the cursor.
 bool isUnsafeInName(char32_t c) {
-    return isControl(c) && c != '\t';
+    return isUnsafeToShow(c) && c != '\t';
 }
 
 // The first `count` characters of `bytes` with every invalid byte and every character that

@@ -42,8 +42,9 @@ public:
     // invalid byte becomes U+FFFD, and text beyond `count` characters is cut with an ellipsis.
     static std::string quotable(std::string_view bytes, std::size_t count);
 
-    // Any bytes made fit to show whole, as a name in the report: control characters (C0 but
-    // the tab, DEL and C1) and invalid bytes become U+FFFD, as in quotable(), and nothing is cut.
+    // Any bytes made fit to show whole, as a name in the report: what quotable() replaces but
+    // the tab becomes U+FFFD (so a name can neither act on a terminal nor reorder or break its
+    // row), and nothing is cut.
     static std::string withoutControls(std::string_view bytes);
 };
 
