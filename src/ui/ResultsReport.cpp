@@ -3,6 +3,7 @@
 
 #include "app/LineEnds.h"
 #include "reading/ModelFileReader.h"
+#include "text/Utf8Text.h"
 #include "writing/Report.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,14 +20,6 @@ namespace {
 constexpr QChar kFirstStrongIsolate(0x2068);
 constexpr QChar kPopDirectionalIsolate(0x2069);
 
-bool holdsRightToLeftLetter(const QString& text) {
-    const QList<uint> points = text.toUcs4();
-    return std::any_of(points.begin(), points.end(), [](uint point) {
-        const QChar::Direction direction = QChar::direction(static_cast<char32_t>(point));
-        return direction == QChar::DirR || direction == QChar::DirAL;
-    });
-}
-
 // A name written right to left takes the blanks and figures after it into its run, and its row
 // would show the columns in reverse. Such a name is isolated, as Unicode's bidirectional
 // algorithm allows, so that the figures keep their order. Only the area's text holds the
@@ -35,10 +28,11 @@ bool holdsRightToLeftLetter(const QString& text) {
 QString withNamesIsolated(const QString& report, const ModelSet& set) {
     QStringList lines = report.split(QLatin1Char('\n'));
     for (std::size_t i = 0; i < set.count(); ++i) {
-        const QString name = QString::fromStdString(Report::shownName(set.name(i)));
-        if (holdsRightToLeftLetter(name)) {
+        const std::string name = Report::shownName(set.name(i));
+        if (Utf8Text::holdsRightToLeftScript(name)) {
             QString& row = lines[static_cast<qsizetype>(Report::kFirstRowLine + i)];
-            row.insert(name.size(), kPopDirectionalIsolate).prepend(kFirstStrongIsolate);
+            row.insert(QString::fromStdString(name).size(), kPopDirectionalIsolate)
+                .prepend(kFirstStrongIsolate);
         }
     }
     return lines.join(QLatin1Char('\n'));

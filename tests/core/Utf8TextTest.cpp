@@ -172,6 +172,7 @@ TEST_P(ReorderingCharacterTest, ShowsAsReplacementCharacterOrAsItIs) {
     const std::string shown = "a" + (c.replaced ? kFffd : c.character) + "1";
     EXPECT_EQ(Utf8Text::withoutControls(text), shown);
     EXPECT_EQ(Utf8Text::quotable(text, 3), shown);
+    EXPECT_EQ(Utf8Text::withoutReordering(text), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,6 +199,42 @@ INSTANTIATE_TEST_SUITE_P(
                     CharacterCase{"U+206A inhibit symmetric swapping", "\u206A", false},
                     CharacterCase{"U+05D0 Hebrew letter alef", "\u05D0", false},
                     CharacterCase{"U+0627 Arabic letter alef", "\u0627", false}),
+    test::byLabel);
+
+// The chart's names keep their control characters, which its markup writes as blanks; what
+// would reorder or break the line and invalid bytes go.
+TEST(Utf8Text, WithoutReorderingKeepsControlCharacters) {
+    EXPECT_EQ(Utf8Text::withoutReordering("a\x01\tb"), "a\x01\tb");
+    EXPECT_EQ(Utf8Text::withoutReordering("\u00e9\u202E\xFF"), "\u00e9" + kFffd + kFffd);
+}
+
+struct ScriptCase {
+    std::string label;
+    std::string text;
+    bool rightToLeft;
+};
+
+class RightToLeftScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(RightToLeftScriptTest, FindsLettersOfScriptsWrittenRightToLeft) {
+    EXPECT_EQ(Utf8Text::holdsRightToLeftScript(GetParam().text), GetParam().rightToLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RightToLeftScriptTest,
+    testing::Values(ScriptCase{"ASCII", "Phi(sex)p(.)", false}, ScriptCase{"empty", "", false},
+                    ScriptCase{"Latin Greek and Cyrillic", "\u00e9\u03b1\u0436", false},
+                    ScriptCase{"Hebrew after Latin", "x1 \u05D0", true},
+                    ScriptCase{"first Hebrew code point U+0590", "\u0590", true},
+                    ScriptCase{"U+058F Armenian dram before it", "\u058F", false},
+                    ScriptCase{"Arabic", "\u0646\u0645", true},
+                    ScriptCase{"last Arabic Extended A U+08FF", "\u08FF", true},
+                    ScriptCase{"U+0900 Devanagari after it", "\u0900", false},
+                    ScriptCase{"Hebrew presentation form U+FB1D", "\uFB1D", true},
+                    ScriptCase{"Arabic presentation form U+FEFC", "\uFEFC", true},
+                    ScriptCase{"U+FEFF byte order mark after it", "\uFEFF", false},
+                    ScriptCase{"Adlam U+1E900", "\U0001E900", true},
+                    ScriptCase{"emoji", "\U0001F600", false}),
     test::byLabel);
 
 } // namespace
