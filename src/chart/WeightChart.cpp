@@ -148,6 +148,16 @@ std::string attribute(std::string_view name, std::string_view value) {
     return text;
 }
 
+// A label ends at the bars. One in a script written right to left keeps its own order, isolated,
+// and the left-to-right direction that puts its end at the bars even where the page the chart is
+// shown in reads right to left.
+std::string labelAttributes(std::string_view label) {
+    std::string attributes = attribute("text-anchor", "end");
+    if (Utf8Text::holdsRightToLeftScript(label))
+        attributes += attribute("direction", "ltr") + attribute("unicode-bidi", "isolate");
+    return attributes;
+}
+
 // multiple * 10^power as the double nearest it on every platform: every power of ten up to
 // 10^22 is a double, and std::pow is not correctly rounded everywhere (MinGW's 5 * pow(10, -8)
 // is nine units in the last place off 5e-8).
@@ -227,10 +237,10 @@ void WeightChart::write(std::ostream& out, const ModelSet& set, const Statistics
 // cumulative panel. The bars take what the others leave of the usual width, and the chart grows
 // wider rather than squeeze them.
 void WeightChart::layOut() {
-    std::vector<std::string_view> names;
+    std::vector<std::string> shown;
     for (const TableRow& row : content_.drawn)
-        names.push_back(row.model.name);
-    labels_ = barLabels(names);
+        shown.push_back(Utf8Text::withoutReordering(row.model.name));
+    labels_ = barLabels({shown.begin(), shown.end()});
     restLabel_ = content_.restCount > 0 ? models(content_.restCount) + " more" : std::string();
     labelRight_ = kMargin + std::max(textWidth(restLabel_), widestText(labels_));
     barLeft_ = labelRight_ + kLabelGap;
@@ -399,7 +409,7 @@ void WeightChart::paintBar(SvgCanvas& svg, std::size_t row, std::string_view lab
                 point(gap + 9.0, barTop - 1.0) + " " + point(gap + 5.0, barTop + kBarHeight + 1.0) +
                 "\"/>\n");
     }
-    svg.text(labelRight_, top + 14.0, label, " text-anchor=\"end\"");
+    svg.text(labelRight_, top + 14.0, label, labelAttributes(label));
     // The weight as a paper's table has it, three decimals or "<0.001"; the tooltip keeps the
     // report's four.
     svg.text(end + 6.0, top + 14.0,
@@ -409,7 +419,7 @@ void WeightChart::paintBar(SvgCanvas& svg, std::size_t row, std::string_view lab
 
 void WeightChart::paintModel(SvgCanvas& svg, std::size_t row) const {
     const TableRow& model = content_.drawn[row];
-    const std::string tooltip = std::string(model.model.name) + ": rank " +
+    const std::string tooltip = Utf8Text::withoutReordering(model.model.name) + ": rank " +
                                 std::to_string(model.rank) + ", weight " +
                                 NumberMask::weight(model.model.weight) + ", cumulative weight " +
                                 NumberMask::weight(model.cumulativeWeight);

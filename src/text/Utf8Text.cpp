@@ -2,6 +2,7 @@
 #include "text/Utf8Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -65,17 +66,22 @@ bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-bool isUnsafeToShow(char32_t c) {
-    const bool control = isControl(c);
+// The line and paragraph separators and the marks, embeddings, overrides and isolates of
+// direction: each breaks or reorders the text around it.
+bool isReordering(char32_t c) {
     const bool lineBreak = c == 0x2028 || c == 0x2029;
     const bool direction = c == 0x061C || c == 0x200E || c == 0x200F ||
                            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-    return control || lineBreak || direction;
+    return lineBreak || direction;
+}
+
+bool isUnsafeToShow(char32_t c) {
+    return isControl(c) || isReordering(c);
 }
 
 // Names may hold tabs, read from quoted fields, and a tab only moves the cursor.
 bool isUnsafeInName(char32_t c) {
-    return isControl(c) && c != '\t';
+    return isUnsafeToShow(c) && c != '\t';
 }
 
 // The first `count` characters of `bytes` with every invalid byte and every character that
@@ -100,6 +106,21 @@ std::string shownAs(std::string_view bytes, std::size_t count, Unsafe unsafe) {
         pos += length;
     }
     return shown;
+}
+
+// The blocks of the scripts written right to left: Hebrew to Arabic Extended-A, the Hebrew and
+// Arabic presentation forms, and those of the supplementary planes (Cypriot to Old Turkic and
+// beyond, Mende Kikakui to the Arabic mathematical letters).
+struct Block {
+    char32_t first;
+    char32_t last;
+};
+constexpr std::array<Block, 5> kRightToLeftBlocks{
+    {{0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFC}, {0x10800, 0x10FFF}, {0x1E800, 0x1EFFF}}};
+
+bool isRightToLeftScript(char32_t c) {
+    return std::any_of(kRightToLeftBlocks.begin(), kRightToLeftBlocks.end(),
+                       [c](const Block& block) { return c >= block.first && c <= block.last; });
 }
 
 } // namespace
@@ -184,6 +205,22 @@ std::string_view Utf8Text::leadingBytes(std::string_view text, std::size_t bytes
 
 std::string Utf8Text::quotable(std::string_view bytes, std::size_t count) {
     return shownAs(bytes, count, isUnsafeToShow);
+}
+
+std::string Utf8Text::withoutReordering(std::string_view bytes) {
+    if (isAscii(bytes))
+        return std::string(bytes);
+    return shownAs(bytes, std::string_view::npos, isReordering);
+}
+
+bool Utf8Text::holdsRightToLeftScript(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const CodePoint point = codePointAt(bytes, pos);
+        if (isRightToLeftScript(point.value))
+            return true;
+        pos += point.bytes;
+    }
+    return false;
 }
 
 std::string Utf8Text::withoutControls(std::string_view bytes) {

@@ -42,8 +42,19 @@ public:
     // invalid byte becomes U+FFFD, and text beyond `count` characters is cut with an ellipsis.
     static std::string quotable(std::string_view bytes, std::size_t count);
 
-    // Any bytes made fit to show whole, as a name in the report: control characters (C0 but
-    // the tab, DEL and C1) and invalid bytes become U+FFFD, as in quotable(), and nothing is cut.
+    // Any bytes with what would reorder or break the line they are shown on (direction marks
+    // and controls, line and paragraph separators) and every invalid byte as U+FFFD, and
+    // nothing cut: a name as the chart shows it, whose markup deals with control characters.
+    static std::string withoutReordering(std::string_view bytes);
+
+    // Whether any character of `bytes` is of a script written right to left (Hebrew, Arabic,
+    // Syriac, Thaana, NKo and the others of their blocks), which would take the neutral
+    // characters and numbers after it into its run.
+    static bool holdsRightToLeftScript(std::string_view bytes);
+
+    // Any bytes made fit to show whole, as a name in the report: what quotable() replaces but
+    // the tab becomes U+FFFD (so a name can neither act on a terminal nor reorder or break its
+    // row), and nothing is cut.
     static std::string withoutControls(std::string_view bytes);
 };
 

@@ -2,6 +2,8 @@
 #include "ui/TextArea.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace ostrel {
 namespace {
@@ -9,6 +11,14 @@ namespace {
 void hideSelectionWithoutFocus(QPalette& palette) {
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+}
+
+// Qt takes a paragraph's direction from its first letter, and a line that starts with a name
+// in Hebrew or Arabic would be laid out from the right.
+void readLeftToRight(QTextDocument* document) {
+    QTextOption option = document->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document->setDefaultTextOption(option);
 }
 
 bool isTabKey(const QKeyEvent& event) {
@@ -29,6 +39,7 @@ TextArea::TextArea(QWidget* parent) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::WidgetWidth);
     setTabChangesFocus(true);
     setAcceptRichText(true);
+    readLeftToRight(document());
 }
 
 // Qt offers Tab to the focus chain first and hands it on here only when no other control could

@@ -7,8 +7,9 @@ namespace ostrel {
 
 // A multi-line text area as the results area and the help text use it: black text on white
 // inside a border, lines wrapped at the area's width under a vertical scroll bar, styled text
-// allowed, the selection not drawn while the area has no focus, and no tab characters: Tab
-// moves the focus on, or does nothing where there is nowhere to move it.
+// allowed, every line read left to right, the selection not drawn while the area has no focus,
+// and no tab characters: Tab moves the focus on, or does nothing where there is nowhere to
+// move it.
 class TextArea : public QTextEdit {
     Q_OBJECT
 

@@ -58,10 +58,12 @@ ReportStamp ReportStamp::now(std::string fileText) {
     return {std::move(time.dateText), std::move(time.timeText), std::move(fileText)};
 }
 
+std::string Report::shownName(std::string_view name) {
+    return Utf8Text::withoutControls(Utf8Text::leading(name, kNameLength));
+}
+
 void Report::appendRow(OutputBuffer& text, const ModelEntry& model) {
-    // A control character in a name would act on the terminal or the results area, not show.
-    appendShrinkingCell(text, Utf8Text::withoutControls(Utf8Text::leading(model.name, kNameLength)),
-                        kNameWidth);
+    appendShrinkingCell(text, shownName(model.name), kNameWidth);
     appendShrinkingCell(text, NumberMask::aic(model.criterion), kAicWidth);
     appendShrinkingCell(text, NumberMask::difference(model.delta), kDifferenceWidth);
     appendShrinkingCell(text, NumberMask::weight(model.weight), kWeightWidth);

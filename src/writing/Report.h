@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -27,6 +28,8 @@ struct ReportStamp {
 class Report {
 public:
     static constexpr const char* kLineEnd = "\r\n";
+    // The date, the file, a blank line and the heading between its rules come before the rows.
+    static constexpr std::size_t kFirstRowLine = 6;
 
     // Writes the report row by row, so its whole text is never held in memory.
     static void write(std::ostream& out, const ModelSet& set, const Statistics& statistics,
@@ -34,6 +37,10 @@ public:
     // The same report as one text, for the window.
     static std::string build(const ModelSet& set, const Statistics& statistics,
                              const ReportStamp& stamp, const Ranking& ranking = {});
+
+    // A name as its row shows it: cut to 8 characters, each character that would act on a
+    // terminal or reorder or break the row as U+FFFD.
+    static std::string shownName(std::string_view name);
 
     // One model's row, without its line end: its name cut to 8 characters and its criterion.
     static std::string row(const ModelEntry& model);

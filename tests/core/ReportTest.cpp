@@ -4,6 +4,7 @@
 #include "CaseName.h"
 #include "ModelSetFixture.h"
 #include "OstrelVersion.h"
+#include "ShownMarks.h"
 #include "WorkedExampleReport.h"
 #include "model/Ranking.h"
 #include "model/Statistics.h"
@@ -133,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"name outside ASCII", "\u00e9t\u00e9", 1, 0,
                 cell("\u00e9t\u00e9", 14) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
                     cell("1.0", 17)},
+        // What would reorder or break the row shows as U+FFFD, one character wide; a name in a
+        // script written right to left is written as it is, with no marks around it.
+        RowCase{"direction override and its pop", "\u202Eevil\u202C", 1, 0,
+                cell(kFffd + "evil" + kFffd, 8) + cell("+1.0", 17) + cell("0.0", 19) +
+                    cell("0.5", 17) + cell("1.0", 17)},
+        RowCase{"line separator", "a\u2028b", 1, 0,
+                cell("a" + kFffd + "b", 14) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
+                    cell("1.0", 17)},
+        RowCase{"override cut with the name", "1234567\u202E9", 1, 0,
+                cell("1234567" + kFffd, 4) + cell("+1.0", 17) + cell("0.0", 19) + cell("0.5", 17) +
+                    cell("1.0", 17)},
+        RowCase{"Hebrew name", "\u05DE\u05D5\u05D3\u05DC", 1, 0,
+                cell("\u05DE\u05D5\u05D3\u05DC", 12) + cell("+1.0", 17) + cell("0.0", 19) +
+                    cell("0.5", 17) + cell("1.0", 17)},
         // 12 characters still fit (one blank); 13 or more are written whole with one blank.
         RowCase{"twelve character AIC", "M", 123456789.5, 0,
                 cell("M", 18) + cell("+123456789.5", 1) + cell("0.0", 19) + cell("0.5", 17) +

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, QuotableTest,
 
 class WithoutControlsTest : public testing::TestWithParam<QuoteCase> {};
 
-// Names shown whole: only what a terminal would act on goes, the tab and marks of direction stay.
+// Names shown whole: only what would act on a terminal or reorder or break the row goes; the tab
+// stays.
 TEST_P(WithoutControlsTest, ShowsNamesWholeWithoutControlCharacters) {
     EXPECT_EQ(Utf8Text::withoutControls(GetParam().bytes), GetParam().shown);
 }
@@ -149,9 +150,92 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"a\tb", "a\tb"},
                     QuoteCase{std::string("a\0\r\nb", 5), "a" + kFffd + kFffd + kFffd + "b"},
                     QuoteCase{"a\x7F\u0080\u009Fb", "a" + kFffd + kFffd + kFffd + "b"},
-                    QuoteCase{"\u00a0\u00e9\u202E", "\u00a0\u00e9\u202E"},
+                    QuoteCase{"\u00a0\u00e9\u202E", "\u00a0\u00e9" + kFffd},
                     QuoteCase{"a\xC2", "a" + kFffd}),
     test::namedBy([](const QuoteCase& c) { return test::textName(c.bytes); }));
+
+struct CharacterCase {
+    std::string label;
+    std::string character;
+    bool replaced;
+};
+
+class ReorderingCharacterTest : public testing::TestWithParam<CharacterCase> {};
+
+// The marks, embeddings, overrides and isolates of direction and the line and paragraph
+// separators would reorder or break the row or message around them: a name and a quote show each
+// as U+FFFD. Their neighbours among the code points, and the letters of scripts written right to
+// left, show as they are.
+TEST_P(ReorderingCharacterTest, ShowsAsReplacementCharacterOrAsItIs) {
+    const CharacterCase& c = GetParam();
+    const std::string text = "a" + c.character + "1";
+    const std::string shown = "a" + (c.replaced ? kFffd : c.character) + "1";
+    EXPECT_EQ(Utf8Text::withoutControls(text), shown);
+    EXPECT_EQ(Utf8Text::quotable(text, 3), shown);
+    EXPECT_EQ(Utf8Text::withoutReordering(text), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePoints, ReorderingCharacterTest,
+    testing::Values(CharacterCase{"U+061C Arabic letter mark", "\u061C", true},
+                    CharacterCase{"U+200E left-to-right mark", "\u200E", true},
+                    CharacterCase{"U+200F right-to-left mark", "\u200F", true},
+                    CharacterCase{"U+202A left-to-right embedding", "\u202A", true},
+                    CharacterCase{"U+202B right-to-left embedding", "\u202B", true},
+                    CharacterCase{"U+202C pop directional formatting", "\u202C", true},
+                    CharacterCase{"U+202D left-to-right override", "\u202D", true},
+                    CharacterCase{"U+202E right-to-left override", "\u202E", true},
+                    CharacterCase{"U+2066 left-to-right isolate", "\u2066", true},
+                    CharacterCase{"U+2067 right-to-left isolate", "\u2067", true},
+                    CharacterCase{"U+2068 first strong isolate", "\u2068", true},
+                    CharacterCase{"U+2069 pop directional isolate", "\u2069", true},
+                    CharacterCase{"U+2028 line separator", "\u2028", true},
+                    CharacterCase{"U+2029 paragraph separator", "\u2029", true},
+                    CharacterCase{"U+061B Arabic semicolon", "\u061B", false},
+                    CharacterCase{"U+200D zero width joiner", "\u200D", false},
+                    CharacterCase{"U+2027 hyphenation point", "\u2027", false},
+                    CharacterCase{"U+202F narrow no-break space", "\u202F", false},
+                    CharacterCase{"U+2065 unassigned", "\u2065", false},
+                    CharacterCase{"U+206A inhibit symmetric swapping", "\u206A", false},
+                    CharacterCase{"U+05D0 Hebrew letter alef", "\u05D0", false},
+                    CharacterCase{"U+0627 Arabic letter alef", "\u0627", false}),
+    test::byLabel);
+
+// The chart's names keep their control characters, which its markup writes as blanks; what
+// would reorder or break the line and invalid bytes go.
+TEST(Utf8Text, WithoutReorderingKeepsControlCharacters) {
+    EXPECT_EQ(Utf8Text::withoutReordering("a\x01\tb"), "a\x01\tb");
+    EXPECT_EQ(Utf8Text::withoutReordering("\u00e9\u202E\xFF"), "\u00e9" + kFffd + kFffd);
+}
+
+struct ScriptCase {
+    std::string label;
+    std::string text;
+    bool rightToLeft;
+};
+
+class RightToLeftScriptTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(RightToLeftScriptTest, FindsLettersOfScriptsWrittenRightToLeft) {
+    EXPECT_EQ(Utf8Text::holdsRightToLeftScript(GetParam().text), GetParam().rightToLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RightToLeftScriptTest,
+    testing::Values(ScriptCase{"ASCII", "Phi(sex)p(.)", false}, ScriptCase{"empty", "", false},
+                    ScriptCase{"Latin Greek and Cyrillic", "\u00e9\u03b1\u0436", false},
+                    ScriptCase{"Hebrew after Latin", "x1 \u05D0", true},
+                    ScriptCase{"first Hebrew code point U+0590", "\u0590", true},
+                    ScriptCase{"U+058F Armenian dram before it", "\u058F", false},
+                    ScriptCase{"Arabic", "\u0646\u0645", true},
+                    ScriptCase{"last Arabic Extended A U+08FF", "\u08FF", true},
+                    ScriptCase{"U+0900 Devanagari after it", "\u0900", false},
+                    ScriptCase{"Hebrew presentation form U+FB1D", "\uFB1D", true},
+                    ScriptCase{"Arabic presentation form U+FEFC", "\uFEFC", true},
+                    ScriptCase{"U+FEFF byte order mark after it", "\uFEFF", false},
+                    ScriptCase{"Adlam U+1E900", "\U0001E900", true},
+                    ScriptCase{"emoji", "\U0001F600", false}),
+    test::byLabel);
 
 } // namespace
 } // namespace ostrel

@@ -2,6 +2,7 @@
 #include "chart/WeightChart.h"
 
 #include "ModelSetFixture.h"
+#include "ShownMarks.h"
 #include "model/Ranking.h"
 #include "model/RunningTotal.h"
 #include "model/Statistics.h"
@@ -161,6 +162,31 @@ TEST(WeightChart, NamesAreXmlTextAndLongOnesAreCutInTheMiddle) {
     EXPECT_NE(svg.find(">abundance ~ \u2026ver + slope</text>"), std::string::npos);
     EXPECT_NE(svg.find("<title>" + longName + ": rank 2"), std::string::npos);
     EXPECT_NE(svg.find("> z</text>"), std::string::npos);
+}
+
+// A name's marks and controls of direction and its line separators show as U+FFFD in its label
+// and tooltip, where "\u202Eevil\u202C" was drawn "live" and the separator broke the line. A
+// label in a script written right to left is isolated, in its own order and ending at the bars;
+// the others are as they were.
+TEST(WeightChart, NamesCannotReorderTheirLabels) {
+    const std::string hebrew = "\u05DE\u05D5\u05D3\u05DC";
+    ModelSet set =
+        test::namedModelSet({{"\u202Eevil\u202C", 1}, {"ab\u2028cd", 2}, {hebrew, 3}, {"A1", 4}});
+    const Statistics statistics = test::computed(set);
+    const std::string svg = chart(set, statistics, Ranking::bestFirst(set, statistics));
+    for (const std::string character : {"\u202E", "\u202C", "\u2028"})
+        EXPECT_EQ(svg.find(character), std::string::npos) << svg;
+    const std::string plain = " text-anchor=\"end\">";
+    EXPECT_NE(svg.find(plain + kFffd + "evil" + kFffd + "</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<title>" + kFffd + "evil" + kFffd + ": rank 1,"), std::string::npos);
+    EXPECT_NE(svg.find(plain + "ab" + kFffd + "cd</text>"), std::string::npos);
+    EXPECT_NE(svg.find(" text-anchor=\"end\" direction=\"ltr\" unicode-bidi=\"isolate\">" + hebrew +
+                       "</text>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<title>" + hebrew + ": rank 3,"), std::string::npos);
+    EXPECT_NE(svg.find(plain + "A1</text>"), std::string::npos);
+    EXPECT_EQ(occurrences(svg, "unicode-bidi"), 1u);
 }
 
 // Two names that meet when cut widen the column of labels to tell them apart; a third long name

@@ -29,6 +29,12 @@ constexpr std::size_t kFirstRowLine = 6;
 constexpr std::size_t kLongestMessage = 20 + 160 + 2 * 40 * 4;
 constexpr std::size_t kLongestColumnMessage = 80 + 21 * (40 * 4 + 4);
 
+// The line and paragraph separators and the marks, embeddings, overrides and isolates of
+// direction: each would break or reorder the text around it.
+constexpr std::array<std::string_view, 14> kReorderingCharacters{
+    "\u2028", "\u2029", "\u061c", "\u200e", "\u200f", "\u202a", "\u202b",
+    "\u202c", "\u202d", "\u202e", "\u2066", "\u2067", "\u2068", "\u2069"};
+
 // Code points of strictly valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF),
 // or none when the bytes are not valid UTF-8.
 std::optional<std::size_t> codePoints(std::string_view text) {
@@ -342,19 +348,29 @@ std::string_view leadingCharacters(std::string_view text, std::size_t count) {
     return text.substr(0, end);
 }
 
+// The bytes of the character of `kReorderingCharacters` that `text` starts with; 0 for none.
+std::size_t reorderingCharacterAt(std::string_view text) {
+    for (const std::string_view character : kReorderingCharacters)
+        if (text.starts_with(character))
+            return character.size();
+    return 0;
+}
+
 // A row is the name cut to 8 characters, then each mask in turn after at least one blank, then
 // blanks only.
-// A name as the report shows it: a control character (C0 but the tab, DEL, C1) of the valid
-// UTF-8 name as U+FFFD.
+// A name as the report shows it: each control character (C0 but the tab, DEL, C1) and each of
+// kReorderingCharacters of the valid UTF-8 name as U+FFFD.
 std::string shownName(std::string_view name) {
     std::string shown;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
         const bool c1 =
             byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F || c1) {
+        const bool c0 = (byte < 0x20 && byte != '\t') || byte == 0x7F;
+        const std::size_t replaced = c1 ? 2 : c0 ? 1 : reorderingCharacterAt(name.substr(i));
+        if (replaced > 0) {
             shown += "\xEF\xBF\xBD";
-            i += c1 ? 1 : 0;
+            i += replaced - 1;
         } else {
             shown += name[i];
         }
@@ -688,11 +704,11 @@ bool latexHoldsOnlySettableCharacters(std::string_view latex) {
     });
     if (control)
         return false;
-    for (const std::string_view character :
-         {"\u2028", "\u2029", "\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d",
-          "\u202e", "\u2066", "\u2067", "\u2068", "\u2069", "\ufffd"})
+    for (const std::string_view character : kReorderingCharacters)
         if (latex.find(character) != std::string_view::npos)
             return false;
+    if (latex.find("\ufffd") != std::string_view::npos)
+        return false;
     // The C1 controls, U+0080 to U+009F, are 0xC2 followed by 0x80 to 0x9F.
     for (std::size_t pos = latex.find('\xC2'); pos != std::string_view::npos;
          pos = latex.find('\xC2', pos + 1)) {
