@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "averaging/AveragingRefusal.h"
 
+#include "averaging/FormulaTerms.h"
 #include "messages/Messages.h"
 
 #include <array>
@@ -35,6 +36,12 @@ std::string AveragingRefusal::message() const {
         return messages::kHeldByNoWeight.text({shown});
     case Kind::OperatorNotExpanded:
         return messages::kOperatorNotExpanded.text({where, shown, {"operator", written}});
+    case Kind::TooManyTerms:
+        return messages::kTooManyTerms.text(
+            {where,
+             shown,
+             {"operator", written},
+             {"most", std::to_string(FormulaTerms::kMostTerms)}});
     }
     return {};
 }

@@ -17,6 +17,7 @@ struct AveragingRefusal {
         HeldByNoModel,       // the estimate column empty on every line
         HeldByNoWeight,      // every model that holds it has a weight of 0
         OperatorNotExpanded, // a formula of the terms column uses an operator not expanded
+        TooManyTerms,        // a formula of the terms column expands to too many terms
     };
 
     Kind kind;
@@ -25,7 +26,8 @@ struct AveragingRefusal {
     std::string column;
     std::string emptyColumn{}; // for HalfEmptyPair
     double value = 0.0;        // for NegativeStandardError
-    std::string written{};     // for OperatorNotExpanded: the operator as written
+    // For OperatorNotExpanded and TooManyTerms: the operator as written.
+    std::string written{};
 
     // A sentence for the user, naming the line where there is one.
     std::string message() const;

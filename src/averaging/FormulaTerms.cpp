@@ -14,10 +14,15 @@ using Terms = std::vector<Term>;
 // Deeper groups are refused, before they could use up the stack.
 constexpr int kDeepestGroup = 100;
 
-// Thrown by the parser at the first operator it does not expand, as written.
-struct Refused {
-    std::string written;
-};
+// Thrown by the parser at the first operator it does not expand.
+using Refused = FormulaTerms::Refusal;
+
+// The terms of `left` and `right` combined by the operator `written`, refused before they
+// would pass the most a formula may expand to.
+void checkSize(const Terms& left, const Terms& right, const char* written) {
+    if (left.size() * right.size() + left.size() + right.size() > FormulaTerms::kMostTerms)
+        throw Refused{written, true};
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -108,19 +113,27 @@ private:
     Terms product() {
         Terms terms = interaction();
         while (true) {
-            if (take('*'))
-                terms = crossed(std::move(terms), interaction());
-            else if (take('/'))
-                terms = nested(std::move(terms), interaction());
-            else
+            if (take('*')) {
+                const Terms right = interaction();
+                checkSize(terms, right, "*");
+                terms = crossed(std::move(terms), right);
+            } else if (take('/')) {
+                const Terms right = interaction();
+                checkSize(terms, right, "/");
+                terms = nested(std::move(terms), right);
+            } else {
                 return terms;
+            }
         }
     }
 
     Terms interaction() {
         Terms terms = operand();
-        while (take(':'))
-            terms = interacted(terms, operand());
+        while (take(':')) {
+            const Terms right = operand();
+            checkSize(terms, right, ":");
+            terms = interacted(terms, right);
+        }
         return terms;
     }
 
@@ -196,7 +209,7 @@ private:
 
 } // namespace
 
-std::variant<std::vector<Term>, std::string> FormulaTerms::expand(std::string_view formula) {
+std::variant<std::vector<Term>, FormulaTerms::Refusal> FormulaTerms::expand(std::string_view formula) {
     if (const std::size_t tilde = formula.rfind('~'); tilde != std::string_view::npos)
         formula.remove_prefix(tilde + 1);
     const std::string text = withoutBlanks(formula);
@@ -205,7 +218,7 @@ std::variant<std::vector<Term>, std::string> FormulaTerms::expand(std::string_vi
         std::erase_if(terms, [](const Term& term) { return term.empty(); });
         return terms;
     } catch (const Refused& refused) {
-        return refused.written;
+        return refused;
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,12 +19,25 @@ public:
     // A term: its variables in the order written, each once ("a:b:a" is a:b).
     using Term = std::vector<std::string>;
 
+    // Most terms a formula may expand to: a product of ten variables, where one of sixty would
+    // take more memory than there is.
+    static constexpr std::size_t kMostTerms = 1024;
+
+    // Why a formula was not expanded: the operator not expanded here, or misplaced, as written;
+    // or the operator whose expansion would pass kMostTerms.
+    struct Refusal {
+        std::string written;
+        bool tooManyTerms = false;
+
+        bool operator==(const Refusal&) const = default;
+    };
+
     // The terms of `formula`, or of a whole formula ("y ~ a*b") from its "~" on, blanks ignored, in
     // the order written, each product's ordered as R orders them, main effects first; "1" and "0",
     // the intercept, hold no variable, nor does an empty text. A term may come more than once.
     // Where the formula uses an operator not expanded here (^, -, |, %in%, a lone "."), or one
-    // misplaced, that operator as written.
-    static std::variant<std::vector<Term>, std::string> expand(std::string_view formula);
+    // misplaced, or expands to more than kMostTerms terms, why.
+    static std::variant<std::vector<Term>, Refusal> expand(std::string_view formula);
 };
 
 } // namespace ostrel

@@ -32,9 +32,9 @@ std::string interactionKey(const FormulaTerms::Term& variables, const std::strin
 
 } // namespace
 
-std::optional<std::string> ModelTerms::addFormula(std::string_view formula) {
+std::optional<FormulaTerms::Refusal> ModelTerms::addFormula(std::string_view formula) {
     const auto expanded = FormulaTerms::expand(formula);
-    if (const auto* refused = std::get_if<std::string>(&expanded))
+    if (const auto* refused = std::get_if<FormulaTerms::Refusal>(&expanded))
         return *refused;
     const std::size_t start = terms_.size();
     for (const FormulaTerms::Term& term : std::get<std::vector<FormulaTerms::Term>>(expanded)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "averaging/FormulaTerms.h"
+
 #include "averaging/ParameterColumns.h"
 
 #include <cstddef>
@@ -23,8 +25,8 @@ public:
     // operators expanded as FormulaTerms reads them: "age + sex + age:sex" and "age*sex" hold
     // three terms. An interaction is the same term whatever the order of its parts ("sex:age" is
     // "age:sex", named as first written); a term written twice counts once. Where the formula
-    // uses an operator not expanded, adds nothing and gives that operator as written.
-    std::optional<std::string> addFormula(std::string_view formula);
+    // uses an operator not expanded, or expands to too many terms, adds nothing and tells why.
+    std::optional<FormulaTerms::Refusal> addFormula(std::string_view formula);
 
     // The models of `parameters`' columns, each holding the parameters whose estimate it has
     // (not NaN); the terms are named after the parameters, in their order. Every column must

@@ -36,10 +36,12 @@ std::variant<ModelTerms, AveragingRefusal> termsOf(const CommandLine& line, cons
     ModelTerms terms;
     for (std::size_t model = 0; model < cells.texts.size(); ++model)
         if (auto refused = terms.addFormula(cells.texts[model]))
-            return AveragingRefusal{.kind = AveragingRefusal::Kind::OperatorNotExpanded,
+            return AveragingRefusal{.kind = refused->tooManyTerms
+                                                ? AveragingRefusal::Kind::TooManyTerms
+                                                : AveragingRefusal::Kind::OperatorNotExpanded,
                                     .line = lineOf(model),
                                     .column = line.termsColumn->shown(),
-                                    .written = std::move(*refused)};
+                                    .written = std::move(refused->written)};
     return terms;
 }
 

@@ -175,6 +175,9 @@ inline constexpr UserMessage kOperatorNotExpanded{
     "Line {line}: the terms in column {column} use \"{operator}\", which is not expanded here "
     "(only +, :, * and / are, with parentheses); write the terms out joined by +, such as "
     "a + b + a:b."};
+inline constexpr UserMessage kTooManyTerms{
+    "Line {line}: the terms in column {column} expand at \"{operator}\" to more than {most} "
+    "terms; write the model's terms out joined by +."};
 inline constexpr UserMessage kUnequalCounts{
     "The terms are held by {fewest} to {most} models: sums of weights compare fairly only "
     "between terms held by equally many models (Burnham and Anderson 2002)."};

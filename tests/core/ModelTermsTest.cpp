@@ -102,12 +102,20 @@ TEST(ModelTerms, ExpandsRsFormulaOperators) {
     }
 }
 
-// A formula with an operator not expanded, or one misplaced, is refused naming the operator, and
-// adds no model.
+// A formula with an operator not expanded, or one misplaced, or one that would expand to more
+// terms than memory holds, is refused naming the operator, and adds no model.
 TEST(ModelTerms, RefusesOperatorsItDoesNotExpand) {
     struct Formula {
         std::string text;
         const char* refused;
+        bool tooManyTerms = false;
+    };
+    // A product of n variables has 2^n - 1 terms: ten give 1023, eleven 2047.
+    const auto product = [](int variables) {
+        std::string text = "v0";
+        for (int i = 1; i < variables; ++i)
+            text += "*v" + std::to_string(i);
+        return text;
     };
     const Formula cases[] = {
         {"x^2", "^"},
@@ -127,14 +135,23 @@ TEST(ModelTerms, RefusesOperatorsItDoesNotExpand) {
         {"I(x", "("},
         // Groups this deep would use up the stack.
         {std::string(100'000, '(') + "a" + std::string(100'000, ')'), "("},
+        {product(11), "*", true},
+        {product(60), "*", true},
+        {"(" + product(6) + "):(" + product(6) + ")", ":", true},
+        {"(" + product(6) + ")/(" + product(6) + ")", "/", true},
     };
     for (const Formula& c : cases) {
         ModelTerms terms;
         terms.addFormula("a");
-        EXPECT_EQ(terms.addFormula(c.text), c.refused) << c.text.substr(0, 20);
+        EXPECT_EQ(terms.addFormula(c.text), (FormulaTerms::Refusal{c.refused, c.tooManyTerms}))
+            << c.text.substr(0, 20);
         EXPECT_EQ(terms.modelCount(), 1u) << c.text.substr(0, 20);
         EXPECT_EQ(terms.termCount(), 1u) << c.text.substr(0, 20);
     }
+    // The largest product taken.
+    ModelTerms terms;
+    EXPECT_EQ(terms.addFormula(product(10)), std::nullopt);
+    EXPECT_EQ(terms.termCount(), 1023u);
 }
 
 TEST(ModelTerms, FromEstimatesHoldsTheParametersEachModelHas) {

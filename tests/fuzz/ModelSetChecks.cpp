@@ -161,7 +161,9 @@ void checkSuccessfulRead(const ModelSet& set, const CheckedLineSource& source,
                 "not exactly the count was read");
     else
         require(source.lastStatus() == LineSource::Status::End, "reading stopped before the end");
-    require(set.hasK() == columns.readsK(), "K was read, or not, against the criterion");
+    // A header may also name a column of ln L, which needs K.
+    require(set.hasK() == columns.readsK() || (columns.header && set.hasK()),
+            "K was read, or not, against the criterion");
     std::vector<std::string_view> lines = modelLines(source, !count);
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headerLines));
     require(lines.size() == set.count(), "models do not match the lines read");
@@ -178,7 +180,8 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
     const std::string message = error.message();
     require(!message.empty(), "a refusal has no message");
     const bool listsColumns = error.kind == ReadError::Kind::NoSuchColumn ||
-                              error.kind == ReadError::Kind::AmbiguousColumn;
+                              error.kind == ReadError::Kind::AmbiguousColumn ||
+                              error.kind == ReadError::Kind::NoColumnForRole;
     require(message.size() <= (listsColumns ? kLongestColumnMessage : kLongestMessage),
             "a message is too long to read");
     require(!error.namesColumns || (error.line == 1 && !columns.header),
@@ -211,14 +214,16 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
         break;
     case ReadError::Kind::NoKValue:
     case ReadError::Kind::BadKValue:
-        require(columns.readsK() && error.line >= 1 && error.line <= source.calls(),
+        require((columns.readsK() || columns.header) && error.line >= 1 &&
+                    error.line <= source.calls(),
                 "K refused where none is read");
         break;
     case ReadError::Kind::TooManyParameters:
         // With a column of n, the line's own n is the one the criterion takes.
-        require(columns.readsK() && error.penalty &&
-                    !(columns.nColumn ? columns.criterion.withSampleSize(error.penalty->sampleSize)
-                                      : columns.criterion)
+        require((columns.readsK() || columns.header) && error.penalty &&
+                    !(columns.nColumn || columns.header
+                          ? columns.criterion.withSampleSize(error.penalty->sampleSize)
+                          : columns.criterion)
                          .acceptsParameters(error.penalty->k),
                 "a K refused that leaves observations to spare");
         break;
@@ -238,16 +243,18 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
                 "a decimal comma among commas refused where none was asked for");
         break;
     case ReadError::Kind::NoLogLikelihood:
-        require(columns.logLikelihoodColumn && error.line >= 1 && error.line <= source.calls(),
+        require((columns.logLikelihoodColumn || columns.header) && error.line >= 1 &&
+                    error.line <= source.calls(),
                 "ln L refused where none is read");
         break;
     case ReadError::Kind::NoNValue:
     case ReadError::Kind::BadNValue:
-        require(columns.nColumn && error.line >= 1 && error.line <= source.calls(),
+        require((columns.nColumn || columns.header) && error.line >= 1 &&
+                    error.line <= source.calls(),
                 "n refused where none is read");
         break;
     case ReadError::Kind::UnequalSampleSizes:
-        require(columns.nColumn && error.sampleSizes &&
+        require((columns.nColumn || columns.header) && error.sampleSizes &&
                     error.sampleSizes->first != error.sampleSizes->n &&
                     error.sampleSizes->firstLine < error.line && error.line <= source.calls(),
                 "equal n refused, or n where none is read");
@@ -258,8 +265,17 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
                 "a column name found twice but in a header");
         break;
     case ReadError::Kind::NoSuchColumn:
+    case ReadError::Kind::NoColumnForRole:
         require(columns.header && error.line == 0 && source.calls() == 1,
                 "a column found missing but in a header");
+        break;
+    case ReadError::Kind::ColumnsShareRole:
+        require(columns.header && error.line == 0 && source.calls() == 1 &&
+                    error.positions.size() >= 2,
+                "columns named alike for one role but in a header");
+        break;
+    case ReadError::Kind::RepeatedName:
+        require(false, "the reader refused a repeated name, which only the command does");
         break;
     case ReadError::Kind::LineTooLong:
         require(atLastLine && source.lastStatus() == LineSource::Status::TooLong,

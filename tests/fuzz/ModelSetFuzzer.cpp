@@ -175,7 +175,7 @@ const std::vector<FuzzedOption>& fuzzedOptions() {
         {"--criterion", {"aic", "aicc", "BIC", "qaic", "QAICc", "dic"}},
         {"--sample-size", {"1", "3", "20", "4503599627370496", "0"}},
         {"--c-hat", {"1", "1.8", "40", "0.5"}},
-        {"--label", {"BIC", "WAIC", "2nd"}},
+        {"--label", {"BIC", "WAIC", "2nd", "AICc", "weight"}},
         {"--header", {}},
         {"--name-column", {"1", "2", "model", "x"}},
         {"--aic-column", {"1", "2", "3", "AIC", "aic"}},
