@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report's in-process cost: reading a model-set file from memory, the statistics and the
 // report text, and the report builder on its own; the rows of a large set written as the report
-// and as tables; and the weight chart of a large set.
+// and as tables; the statistics and ranking of a large set; and the weight chart of a large set.
 
 #include "chart/WeightChart.h"
 #include "model/ModelSet.h"
@@ -171,6 +171,23 @@ BENCHMARK_CAPTURE(writeRows, sortedJson, Rows::SortedJson)
     ->Arg(1000000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The statistics of a set already read, then its ranking with a confidence set: the weights'
+// sum, and the running sum that gives each ranked row its cumulative weight, on their own.
+void computeAndRank(benchmark::State& state) {
+    const std::optional<ComputedSet> computed = computedSetOrSkip(state);
+    if (!computed)
+        return;
+    for (auto _ : state) {
+        const std::optional<ostrel::Statistics> statistics =
+            ostrel::Statistics::compute(computed->set);
+        const ostrel::Ranking ranking =
+            ostrel::Ranking::bestFirst(computed->set, *statistics, 0.95);
+        benchmark::DoNotOptimize(&ranking);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(computeAndRank)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The chart from a computed set: the ranking, which sorts every model, and the chart of the best
 // 99 and the rest. The goal is well under a second for 10^6 models.

@@ -24,11 +24,11 @@ constexpr Example kExamples[] = {
      "example (examples/worked-example.txt):",
      "ostrel-report --confidence 0.9 -f tsv worked-example.txt | cut -f 1,2,4,7-9",
      "model\taic\tweight\trank\tcumulative_weight\tin_confidence_set\n"
-     "A2\t202\t0.6093738418751871\t1\t0.6093738418751872\ttrue\n"
-     "A1\t204\t0.22417610841353866\t2\t0.8335499502887258\ttrue\n"
-     "B1\t206\t0.08246978148716128\t3\t0.9160197317758871\ttrue\n"
-     "B2\t206\t0.08246978148716128\t3\t0.9984895132630484\ttrue\n"
-     "C1\t214\t0.0015104867369516613\t5\t1\tfalse\n"},
+     "A2\t202\t0.6093738418751871\t1\t0.6093738418751871\ttrue\n"
+     "A1\t204\t0.2241761084135387\t2\t0.8335499502887258\ttrue\n"
+     "B1\t206\t0.08246978148716129\t3\t0.9160197317758871\ttrue\n"
+     "B2\t206\t0.08246978148716129\t3\t0.9984895132630484\ttrue\n"
+     "C1\t214\t0.0015104867369516615\t5\t1\tfalse\n"},
     {"The same models ranked by AICc for n = 20 observations, each model's K in the\n"
      "third field (examples/worked-example-k.txt): A2, best by AIC, has six parameters\n"
      "and falls to third.",

@@ -106,8 +106,10 @@ std::unique_ptr<Ranking::Entry[]> Ranking::sortByValue(const ModelSet& set,
     auto scratch = std::make_unique_for_overwrite<Entry[]>(count);
     const std::uint64_t base = orderedBits(statistics.lowestRankValue());
     const auto sortPart = [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i)
-            entries[i] = {statistics.rankValue(set, i), statistics.weight(i), i};
+        for (std::size_t i = first; i < last; ++i) {
+            const double value = statistics.rankValue(set, i);
+            entries[i] = {value, relativeLikelihood(statistics.differenceOf(value)), i};
+        }
         radixSortByValue(entries.get() + first, scratch.get() + first, last - first, base);
     };
     if (count < kSplitSortModels || WorkerThreads::available() < 2) {
@@ -138,8 +140,6 @@ Ranking Ranking::bestFirst(const ModelSet& set, const Statistics& statistics,
             ranking.starts_.push_back(tally);
         tally.add(i, ranking.order_[i]);
     }
-    // Dividing by the very total the rows sum to makes the last cumulative weight exactly 1.
-    ranking.totalWeight_ = tally.weights.total();
 
     if (confidenceLevel) {
         // The same walk the writers make, so the set agrees with the figures written.
@@ -191,9 +191,10 @@ std::size_t Ranking::Walk::next(std::span<TableRow> rows) {
 ModelEntry Ranking::Walk::modelAt(std::size_t position, std::size_t index) const {
     if (!ranking_.ranked_)
         return statistics_.model(set_, index);
-    // The order holds the weight beside the index, where the statistics' own lies anywhere in
-    // memory for a ranked row.
-    return statistics_.model(set_, index, ranking_.order_[position].weight);
+    // The order holds the relative likelihood beside the index, where the statistics' weight
+    // lies anywhere in memory for a ranked row; the same division gives the same weight.
+    return statistics_.model(set_, index,
+                             statistics_.weightOf(ranking_.order_[position].relativeLikelihood));
 }
 
 bool Ranking::Walk::step(TableRow& row) {
@@ -204,10 +205,13 @@ bool Ranking::Walk::step(TableRow& row) {
         return true;
     }
     const Entry& entry = ranking_.order_[position_];
-    const double weightsSoFar = tally_.add(position_, entry);
+    tally_.add(position_, entry);
     row.index = entry.index;
     row.rank = tally_.rank;
-    row.cumulativeWeight = weightsSoFar / ranking_.totalWeight_;
+    // The exact sum so far, rounded once, over the total every weight is divided by: the first
+    // row's is its weight and the last row's is that total over itself, 1, and each lies within
+    // a unit or two in the last place of the exact share.
+    row.cumulativeWeight = statistics_.weightOf(tally_.relativeLikelihoods.rounded());
     row.inConfidenceSet = position_ < ranking_.confidenceRows_;
     ++position_;
     return true;

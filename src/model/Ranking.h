@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/ExactSum.h"
 #include "model/ModelSet.h"
-#include "model/RunningTotal.h"
 #include "model/Statistics.h"
 #include "model/TableRow.h"
 
@@ -37,23 +37,24 @@ public:
 
 private:
     struct Entry {
-        double value; // Statistics::rankValue
-        double weight;
+        double value;              // Statistics::rankValue
+        double relativeLikelihood; // the weight before the sum divides it
         std::size_t index;
     };
 
-    // What a walk carries from row to row: the rank and the running sum of the weights.
+    // What a walk carries from row to row: the rank and the exact sum of the relative
+    // likelihoods so far.
     struct Tally {
         std::size_t rank = 0;
         double previousValue = 0.0;
-        RunningTotal weights;
+        ExactSum relativeLikelihoods;
 
-        // Counts in the entry at `position`; returns the weights summed so far.
-        double add(std::size_t position, const Entry& entry) {
+        // Counts in the entry at `position`.
+        void add(std::size_t position, const Entry& entry) {
             if (position == 0 || entry.value != previousValue)
                 rank = position + 1;
             previousValue = entry.value;
-            return weights.add(entry.weight);
+            relativeLikelihoods.add(entry.relativeLikelihood);
         }
     };
 
@@ -104,7 +105,6 @@ private:
     std::vector<Tally> starts_; // of the walks from every kStartRows-th row
     bool ranked_ = false;
     std::optional<double> confidenceLevel_;
-    double totalWeight_ = 1.0;       // the compensated sum of all weights in ranked order
     std::size_t confidenceRows_ = 0; // leading rows in the confidence set
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Statistics.h"
 
+#include "model/ExactSum.h"
 #include "model/WorkerThreads.h"
 
 #include <algorithm>
@@ -47,20 +48,16 @@ std::optional<Statistics> Statistics::compute(const ModelSet& set, const Criteri
             throw std::invalid_argument("the criterion needs each model's K");
         if (set.smallestAicNumber() == 0)
             return std::nullopt;
-        const double smallest = set.smallestAic();
-        statistics.weigh(set, [smallest](double aic, double) { return aic - smallest + 0.0; });
-        statistics.smallestValue_ = smallest;
+        statistics.smallestValue_ = set.smallestAic();
         statistics.bestIndex_ = set.smallestAicNumber();
     } else {
         const std::size_t bestIndex = statistics.findBestValue(set);
         if (bestIndex == 0 || !(statistics.bestValue_.high() < kValueSentinel))
             return std::nullopt;
-        statistics.weigh(set, [&statistics](double aic, double k) {
-            return statistics.difference(statistics.criterion_.value(aic, k));
-        });
         statistics.smallestValue_ = statistics.bestValue_.high();
         statistics.bestIndex_ = bestIndex;
     }
+    statistics.weigh(set);
     // Every weight is final before any ratio is taken, so the best model's ratio is exactly 1.
     statistics.bestWeight_ = statistics.weights_[statistics.bestIndex_ - 1];
     return statistics;
@@ -96,34 +93,40 @@ std::size_t Statistics::findBestValue(const ModelSet& set) {
     return number;
 }
 
-template <typename Difference> void Statistics::weigh(const ModelSet& set, Difference difference) {
+void Statistics::weigh(const ModelSet& set) {
     // Left uninitialised: the first pass writes every weight.
     weights_ = std::make_unique_for_overwrite<double[]>(count_);
     double* weights = weights_.get();
-    forEveryBlock(set.blockCount(), [&set, &difference, weights](std::size_t b) {
-        set.visitBlock(b, [&difference, weights](std::size_t index, double aic, double k) {
-            weights[index] = std::exp(-difference(aic, k) / 2.0);
+    // Each block's relative likelihoods are summed exactly on its own thread, and exact sums
+    // merge to the same total whichever thread summed which block.
+    std::vector<ExactSum> blockSums(set.blockCount());
+    forEveryBlock(set.blockCount(), [this, &set, weights, &blockSums](std::size_t b) {
+        ExactSum blockSum;
+        set.visitBlock(b, [this, weights, &blockSum](std::size_t index, double aic, double k) {
+            weights[index] = relativeLikelihood(differenceOf(rankValue(aic, k)));
+            blockSum.add(weights[index]);
         });
+        blockSums[b] = blockSum;
     });
-    double sum = 0.0;
-    for (std::size_t i = 0; i < count_; ++i)
-        sum += weights[i];
-    forEveryBlock(set.blockCount(), [this, weights, sum](std::size_t b) {
+    ExactSum total;
+    for (const ExactSum& blockSum : blockSums)
+        total.add(blockSum);
+    weightSum_ = total.rounded();
+    forEveryBlock(set.blockCount(), [this, weights](std::size_t b) {
         const std::size_t first = b * ModelSet::kBlockModels;
         const std::size_t last = std::min(count_, first + ModelSet::kBlockModels);
         for (std::size_t i = first; i < last; ++i)
-            weights[i] /= sum;
+            weights[i] = weightOf(weights[i]);
     });
-    weightSum_ = sum;
 }
 
 ModelEntry Statistics::model(const ModelSet& set, std::size_t index, double weight) const {
     const double aic = set.aic(index);
     // The same operations as the weights were worked out by, so every figure is the same
-    // double. Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative zero.
+    // double.
     ModelEntry entry{set.name(index), aic, 0.0, weight, bestWeight_ / weight, 0.0, aic};
     if (!withK_) {
-        entry.delta = aic - smallestValue_ + 0.0;
+        entry.delta = differenceOf(aic);
         return entry;
     }
     entry.k = set.k(index);
@@ -131,6 +134,10 @@ ModelEntry Statistics::model(const ModelSet& set, std::size_t index, double weig
     entry.delta = difference(value);
     entry.criterion = value.high();
     return entry;
+}
+
+double relativeLikelihood(double delta) {
+    return std::exp(-delta / 2.0);
 }
 
 double log10EvidenceRatio(double delta) {

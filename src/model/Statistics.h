@@ -32,8 +32,12 @@ public:
     std::size_t bestIndex() const { return bestIndex_; }
     // The smallest value of the criterion: the smallest AIC unless another criterion was chosen.
     double smallestValue() const { return smallestValue_; }
-    // The sum of the weights before they were divided by it.
+    // The sum of the relative likelihoods that the weights are divided by: their exact sum,
+    // rounded once.
     double weightSum() const { return weightSum_; }
+    // The weight of a model whose relative likelihood is `term`: the very division that made
+    // each weight of weights().
+    double weightOf(double term) const { return term / weightSum_; }
     // Every model's weight, in file order.
     std::span<const double> weights() const { return {weights_.get(), count_}; }
     // A model's Akaike weight; throws std::out_of_range past the end.
@@ -54,7 +58,13 @@ public:
     // The value the rows are ranked by: the value read, or when the set holds K, the criterion's
     // difference from the smallest, the very figure written for it.
     double rankValue(const ModelSet& set, std::size_t index) const {
-        return withK_ ? difference(criterion_.value(set.aic(index), set.k(index))) : set.aic(index);
+        return rankValue(set.aic(index), set.k(index));
+    }
+    // A model's difference from the smallest value, from its rank value: the delta of its
+    // figures, which its relative likelihood and weight are worked out from.
+    double differenceOf(double rankValue) const {
+        // Adding +0 turns the difference -0 - (+0) into 0: no figure shows a negative zero.
+        return withK_ ? rankValue : rankValue - smallestValue_ + 0.0;
     }
     // The rank value of the best model, below or equal to every other.
     double lowestRankValue() const { return withK_ ? 0.0 : smallestValue_; }
@@ -62,6 +72,9 @@ public:
 private:
     Statistics(const Criterion& criterion, std::size_t count, bool withK);
 
+    double rankValue(double aic, double k) const {
+        return withK_ ? difference(criterion_.value(aic, k)) : aic;
+    }
     // The criterion's value less the smallest: the high parts' difference, exact when they lie
     // within a factor of two, then the low parts', so the size of the AIC costs no digits.
     double difference(DoubleDouble value) const {
@@ -70,8 +83,8 @@ private:
     // Finds the first of the smallest criterion values in a set with K and returns its model's
     // number from 1, 0 in an empty set.
     std::size_t findBestValue(const ModelSet& set);
-    // The weights exp(-delta/2) summed in file order, then each divided by the sum.
-    template <typename Difference> void weigh(const ModelSet& set, Difference difference);
+    // The relative likelihoods exp(-delta/2) summed exactly, then each divided by the sum.
+    void weigh(const ModelSet& set);
 
     Criterion criterion_;
     std::size_t count_;
@@ -83,6 +96,11 @@ private:
     double bestWeight_ = 0.0;
     std::unique_ptr<double[]> weights_;
 };
+
+// exp(-delta/2): a model's likelihood given the data relative to the best model's, its weight
+// before the sum of them all divides it. Every figure made from it calls this one function, so
+// each starts from the same double.
+double relativeLikelihood(double delta);
 
 // delta / (2 ln 10): the base-10 logarithm of the evidence ratio exp(delta / 2), finite where the
 // ratio itself overflows.

@@ -115,8 +115,8 @@ constexpr std::array kColumns{
                     out.appendWhole(row.rank);
                 }},
     TableColumn{"cumulative_weight", Shown::Ranked, Published::Yes,
-                "the weights of this row and all rows above it, summed with compensation and "
-                "divided by their total, so the last is 1",
+                "the weights of this row and all rows above it, summed exactly, so the first is "
+                "that row's weight and the last is 1",
                 "cum. weight", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
                     appendNumber(out, row.cumulativeWeight, Form::Weight, style);
@@ -132,8 +132,8 @@ constexpr std::array kColumns{
                 "exp(-delta/2), the likelihood of the model given the data, relative to the best",
                 "relative likelihood", Align::Right,
                 [](OutputBuffer& out, const TableRow& row, const CellStyle& style) {
-                    // The very expression the weights start from: their double before the sum.
-                    appendNumber(out, std::exp(-row.model.delta / 2.0), Form::Weight, style);
+                    // The very function the weights start from: their double before the sum.
+                    appendNumber(out, relativeLikelihood(row.model.delta), Form::Weight, style);
                 }},
 };
 

@@ -123,15 +123,15 @@ TEST_F(ReportCommandEndToEnd, RankedTablesInEveryFormat) {
         {"--sort -f tsv",
          "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\trank\t"
          "cumulative_weight\trelative_likelihood\nA2\t202\t0\t0.6093738418751871\t1\t0\t1\t"
-         "0.6093738418751872\t1\nA1\t"},
+         "0.6093738418751871\t1\nA1\t"},
         {"--confidence=0.9 --format csv",
          "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,cumulative_weight,"
          "in_confidence_set,relative_likelihood\r\nA2,202,0,0.6093738418751871,1,0,1,"
-         "0.6093738418751872,true,1\r\nA1,"},
+         "0.6093738418751871,true,1\r\nA1,"},
         {"-f json --confidence 0.5",
          "[\n  {\"model\": \"A2\", \"aic\": 202, \"delta_aic\": 0, \"weight\": 0.6093738418751871, "
          "\"evidence_ratio\": 1, \"log10_evidence_ratio\": 0, \"rank\": 1, \"cumulative_weight\": "
-         "0.6093738418751872, \"in_confidence_set\": true, \"relative_likelihood\": 1},\n  "
+         "0.6093738418751871, \"in_confidence_set\": true, \"relative_likelihood\": 1},\n  "
          "{\"model\": \"A1\", "},
         {"-f csv", "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio\r\nA1,204,"},
     };
@@ -165,7 +165,7 @@ TEST_F(ReportCommandEndToEnd, MarkdownLatexAndTheChart) {
         {"--columns weight,model --digits=4 -f latex",
          "\\begin{tabular}{@{}rl@{}}\n\\toprule\n weight & Model \\\\\n\\midrule\n0.22418 & A1    "
          "\\\\\n"},
-        {"--columns model,weight -f csv", "model,weight\r\nA1,0.22417610841353866\r\n"},
+        {"--columns model,weight -f csv", "model,weight\r\nA1,0.2241761084135387\r\n"},
         {"-f svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},
     };
     for (const Case& c : cases) {
@@ -300,7 +300,7 @@ TEST_F(ReportCommandEndToEnd, CriterionColumnsAndHeading) {
     ASSERT_EQ(labelled.status, 0) << labelled.err;
     EXPECT_TRUE(labelled.out.starts_with(
         "model,bic,delta_bic,weight,evidence_ratio,log10_evidence_ratio\r\n"
-        "A1,204,2,0.22417610841353866,2.7182818284590455,0.43429448190325176\r\n"))
+        "A1,204,2,0.2241761084135387,2.718281828459045,0.43429448190325176\r\n"))
         << labelled.out;
     const CommandResult labelledReport = run("--label BIC " + example());
     EXPECT_NE(labelledReport.out.find("\r\nModel                BIC                \u2206BIC"),

@@ -22,11 +22,11 @@ TEST(TableExport, TsvWorkedExample) {
     TableExport::write(out, TableExport::Format::Tsv, set, statistics);
     EXPECT_EQ(out.str(),
               "model\taic\tdelta_aic\tweight\tevidence_ratio\tlog10_evidence_ratio\n"
-              "A1\t204\t2\t0.22417610841353866\t2.7182818284590455\t0.43429448190325176\n"
+              "A1\t204\t2\t0.2241761084135387\t2.718281828459045\t0.43429448190325176\n"
               "A2\t202\t0\t0.6093738418751871\t1\t0\n"
-              "B1\t206\t4\t0.08246978148716128\t7.38905609893065\t0.8685889638065035\n"
-              "B2\t206\t4\t0.08246978148716128\t7.38905609893065\t0.8685889638065035\n"
-              "C1\t214\t12\t0.0015104867369516613\t403.4287934927351\t2.6057668914195107\n");
+              "B1\t206\t4\t0.08246978148716129\t7.3890560989306495\t0.8685889638065035\n"
+              "B2\t206\t4\t0.08246978148716129\t7.3890560989306495\t0.8685889638065035\n"
+              "C1\t214\t12\t0.0015104867369516615\t403.42879349273505\t2.6057668914195107\n");
 }
 
 TEST(TableExport, InfiniteRatiosAndFiniteLogarithms) {
@@ -73,14 +73,14 @@ TEST(TableExport, RankedWorkedExampleWithItsConfidenceSet) {
                       Ranking::bestFirst(set, statistics, 0.9)),
               "model,aic,delta_aic,weight,evidence_ratio,log10_evidence_ratio,rank,"
               "cumulative_weight,in_confidence_set,relative_likelihood\r\n"
-              "A2,202,0,0.6093738418751871,1,0,1,0.6093738418751872,true,1\r\n"
-              "A1,204,2,0.22417610841353866,2.7182818284590455,0.43429448190325176,2,"
+              "A2,202,0,0.6093738418751871,1,0,1,0.6093738418751871,true,1\r\n"
+              "A1,204,2,0.2241761084135387,2.718281828459045,0.43429448190325176,2,"
               "0.8335499502887258,true,0.36787944117144233\r\n"
-              "B1,206,4,0.08246978148716128,7.38905609893065,0.8685889638065035,3,"
+              "B1,206,4,0.08246978148716129,7.3890560989306495,0.8685889638065035,3,"
               "0.9160197317758871,true,0.1353352832366127\r\n"
-              "B2,206,4,0.08246978148716128,7.38905609893065,0.8685889638065035,3,"
+              "B2,206,4,0.08246978148716129,7.3890560989306495,0.8685889638065035,3,"
               "0.9984895132630484,true,0.1353352832366127\r\n"
-              "C1,214,12,0.0015104867369516613,403.4287934927351,2.6057668914195107,5,1,"
+              "C1,214,12,0.0015104867369516615,403.42879349273505,2.6057668914195107,5,1,"
               "false,0.0024787521766663585\r\n");
 }
 
@@ -101,11 +101,11 @@ TEST(TableExport, ChosenColumnsInEveryFormat) {
     };
     const Case cases[] = {
         {TableExport::Format::Tsv,
-         "cumulative_weight\tmodel\tdelta_aic\n0.6093738418751872\tA2\t0\n"},
+         "cumulative_weight\tmodel\tdelta_aic\n0.6093738418751871\tA2\t0\n"},
         {TableExport::Format::Csv,
-         "cumulative_weight,model,delta_aic\r\n0.6093738418751872,A2,0\r\n"},
+         "cumulative_weight,model,delta_aic\r\n0.6093738418751871,A2,0\r\n"},
         {TableExport::Format::Json,
-         "[\n  {\"cumulative_weight\": 0.6093738418751872, \"model\": \"A2\", \"delta_aic\": 0},"},
+         "[\n  {\"cumulative_weight\": 0.6093738418751871, \"model\": \"A2\", \"delta_aic\": 0},"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;

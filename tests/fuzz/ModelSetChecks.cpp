@@ -556,8 +556,8 @@ std::optional<std::vector<std::vector<std::string>>> csvRecords(std::string_view
 
 // The last cumulative weight is the total divided by itself, so exactly 1. Each one is checked
 // against the running share worked out in long double (64-bit significand on x86; at most 99
-// terms, so within 2^-57 of the exact share): the compensated partial sum and total are each
-// within about one rounding (2^-53) of their exact sums and the division adds one more, so
+// terms, so within 2^-57 of the exact share): the partial sum and the total are each their
+// exact sum rounded once (2^-53) and the division adds one more rounding, so
 // 4 epsilon (2^-50, relative) leaves room without letting a plain sum's drift through.
 void checkCumulativeWeights(const ModelSet& set, const Statistics& statistics,
                             const std::vector<TableRow>& rows) {
