@@ -18,6 +18,7 @@
 #include <ios>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace ostrel {
@@ -119,9 +120,14 @@ struct RangeRead {
     std::size_t digest;
 };
 
+// A write held up between two readings, its thread waiting for a busy processor, would leave
+// them alike: the second waits this long first, which gives such a write the processor.
+constexpr std::chrono::milliseconds kPauseBeforeRereading{50};
+
 // Whether the ranges read again give the bytes they gave. A write under way when the file was
-// first read has gone on since, so it has changed some of them, unless it stood still all along.
+// first read has gone on since, so it has changed some of them.
 bool readsAlikeAgain(SharedFile& file, const std::vector<RangeRead>& ranges) {
+    std::this_thread::sleep_for(kPauseBeforeRereading);
     return std::ranges::all_of(ranges, [&](const RangeRead& range) {
         return FileRange(file, range.begin, range.end, true).digestToTheEnd() == range.digest;
     });
