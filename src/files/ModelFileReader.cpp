@@ -9,12 +9,17 @@
 #include "files/StreamLineSource.h"
 #include "text/Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
+#include <ios>
 #include <new>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace ostrel {
 namespace {
@@ -79,6 +84,11 @@ ModelFileReader::Result readStream(std::istream& stream, const std::string& name
     return outcome(readInOnePass(stream, name, options, set, cells), set);
 }
 
+// A write stamps the file's modification time as it starts, not as it ends: a file modified
+// less than this before it is opened may still be being written. The margin is far longer than a
+// write of a model file lasts, and than the two seconds of the coarsest times kept (FAT's).
+constexpr std::chrono::seconds kWriteMargin{5};
+
 // What tells that a regular file changed while it was read: its size, taken from the open file,
 // and the modification time of the file its name stands for.
 struct FileState {
@@ -92,8 +102,36 @@ struct FileState {
         return {opened.size(), error ? std::nullopt : std::optional(modified)};
     }
 
+    // Whether a write may have been under way when the state was taken, just now: one that
+    // starts later changes the time, but one already under way has stamped it and may still
+    // be copying bytes, before and behind where the reading reads.
+    bool mayBeBeingWritten() const {
+        return !modified ||
+               *modified > std::filesystem::file_time_type::clock::now() - kWriteMargin;
+    }
+
     bool operator==(const FileState&) const = default;
 };
+
+// A range of the file that a reading read, and the digest of the bytes it read there.
+struct RangeRead {
+    std::uint64_t begin;
+    std::uint64_t end;
+    std::size_t digest;
+};
+
+// A write held up between two readings, its thread waiting for a busy processor, would leave
+// them alike: the second waits this long first, which gives such a write the processor.
+constexpr std::chrono::milliseconds kPauseBeforeRereading{50};
+
+// Whether the ranges read again give the bytes they gave. A write under way when the file was
+// first read has gone on since, so it has changed some of them.
+bool readsAlikeAgain(SharedFile& file, const std::vector<RangeRead>& ranges) {
+    std::this_thread::sleep_for(kPauseBeforeRereading);
+    return std::ranges::all_of(ranges, [&](const RangeRead& range) {
+        return FileRange(file, range.begin, range.end, true).digestToTheEnd() == range.digest;
+    });
+}
 
 // Where the second half of the file starts: just past the first line end at or after its
 // middle; nothing when there is none before the file's last byte.
@@ -113,33 +151,37 @@ std::optional<std::uint64_t> secondHalfStart(SharedFile& file, std::uint64_t siz
     return std::nullopt;
 }
 
-// One half of a file, read into its own set on the calling thread.
+// One half of a file, read into its own set on the calling thread; with `digests`, every byte of
+// the half is read, past a refused line too, into the digest.
 struct HalfRead {
     ModelSet set;
     ModelSetReader::Part part;
     bool endedShort = false;
+    RangeRead range{};
     std::exception_ptr failure;
 
-    void run(SharedFile& file, std::uint64_t begin, std::uint64_t end,
-             const ColumnLayout& columns) {
+    void run(SharedFile& file, std::uint64_t begin, std::uint64_t end, const ColumnLayout& columns,
+             bool digests) {
         try {
-            FileRange range(file, begin, end);
-            std::istream stream(&range);
+            FileRange bytes(file, begin, end, digests);
+            std::istream stream(&bytes);
             StreamLineSource source(stream, StreamLineSource::kDefaultMaxLineBytes, begin == 0);
             part = ModelSetReader::readPart(source, set, columns.withoutHeader(), columns.criterion,
                                             nullptr, begin == 0);
-            endedShort = range.endedShort();
+            range = {begin, end, bytes.digestToTheEnd()};
+            endedShort = bytes.endedShort();
         } catch (...) {
             failure = std::current_exception();
         }
     }
 };
 
-// What reading a regular file in halves gave: the verdict on its lines, and whether a half
-// ended before its end.
+// What reading a regular file in halves gave: the verdict on its lines, whether a half ended
+// before its end, and the halves' ranges.
 struct HalvesRead {
     std::optional<ReadError> error;
     bool endedShort = false;
+    std::vector<RangeRead> ranges;
 };
 
 // A large file read whole is read as two halves at once, parted at a line end; the halves'
@@ -147,7 +189,7 @@ struct HalvesRead {
 // memory running out, a header line whose columns both halves would need first, cells read
 // beside the models): the caller then reads the file in one pass.
 std::optional<HalvesRead> readInHalves(SharedFile& file, std::uint64_t size, const Options& options,
-                                       ModelSet& set) {
+                                       bool digests, ModelSet& set) {
     if (options.count || options.columns.header || options.columns.readsCells() ||
         size < options.splitBytes || WorkerThreads::available() < 2)
         return std::nullopt;
@@ -161,8 +203,8 @@ std::optional<HalvesRead> readInHalves(SharedFile& file, std::uint64_t size, con
         return std::nullopt;
     HalfRead first;
     HalfRead second;
-    WorkerThreads::runTwo([&] { first.run(file, 0, *split, options.columns); },
-                          [&] { second.run(file, *split, size, options.columns); });
+    WorkerThreads::runTwo([&] { first.run(file, 0, *split, options.columns, digests); },
+                          [&] { second.run(file, *split, size, options.columns, digests); });
     if (first.failure || second.failure)
         return std::nullopt;
     set = std::move(first.set);
@@ -173,35 +215,49 @@ std::optional<HalvesRead> readInHalves(SharedFile& file, std::uint64_t size, con
         return std::nullopt;
     }
     return HalvesRead{ModelSetReader::joinParts(first.part, second.part, set.count()),
-                      first.endedShort || second.endedShort};
+                      first.endedShort || second.endedShort,
+                      {first.range, second.range}};
 }
 
 // A regular file, every byte of it from the one open file: in halves when that can be done,
 // else in one pass.
+//
+// What was read may be partly the file before and partly the file after a write: whatever it
+// gave, a verdict or models, it is not the file's, and the file is refused as changed. A write
+// that starts while the file is read changes its modification time or size. One already under
+// way when the reading starts has stamped the time before, so it changes neither: the file is
+// then read twice, its bytes' digests compared, and refused when they differ. That second
+// reading is spent only on a file modified within kWriteMargin.
 ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesystem::path& file,
                                         const FileState& before, const Options& options,
                                         ModelCells* cells) {
     const std::string name = ModelFileReader::displayName(file);
+    const bool digests = before.mayBeBeingWritten();
     ModelSet set;
     std::optional<Failure> refusal;
     bool endedShort = false;
-    if (const auto halves = readInHalves(opened, *before.size, options, set)) {
-        refusal = failure(name, halves->error);
-        endedShort = halves->endedShort;
-    } else {
-        // The range's buffer too may be more than the memory left after the halves failed.
-        try {
-            FileRange range(opened, 0);
+    std::vector<RangeRead> ranges;
+    try {
+        if (auto halves = readInHalves(opened, *before.size, options, digests, set)) {
+            refusal = failure(name, halves->error);
+            endedShort = halves->endedShort;
+            ranges = std::move(halves->ranges);
+        } else {
+            FileRange range(opened, 0, FileRange::kToTheEnd, digests);
             std::istream stream(&range);
             refusal = readInOnePass(stream, name, options, set, cells);
-        } catch (const std::bad_alloc&) {
-            refusal = outOfMemory(name, set, cells);
+            ranges = {{0, FileRange::kToTheEnd, range.digestToTheEnd()}};
         }
-    }
-    // What was read may be partly the file before and partly the file after: whatever it
-    // gave, a verdict or models, it is not the file's.
-    if (endedShort || FileState::of(opened, file) != before)
+        if (endedShort || FileState::of(opened, file) != before ||
+            (digests && !readsAlikeAgain(opened, ranges)))
+            return inFile(name, messages::kChangedWhileRead.text());
+    } catch (const std::bad_alloc&) {
+        // A range's buffer too may be more than the memory left.
+        return outOfMemory(name, set, cells);
+    } catch (const std::ios_base::failure&) {
+        // Bytes left unread, or not read again, leave the reading unchecked.
         return inFile(name, messages::kChangedWhileRead.text());
+    }
     return outcome(std::move(refusal), set);
 }
 

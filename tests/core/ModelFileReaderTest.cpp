@@ -6,8 +6,12 @@
 #include "messages/Messages.h"
 #include "model/Statistics.h"
 
+#include <array>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -340,11 +344,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifndef _WIN32
 // A model-set file of `models` lines whose names start with `prefix`.
-std::string versionText(const std::string& prefix, std::size_t models) {
+std::string versionText(const std::string& prefix, std::size_t models,
+                        const std::string& suffix = "") {
     std::string text;
     for (std::size_t i = 0; i < models; ++i)
-        text += prefix + std::to_string(i) + "\t" + std::to_string((i * 7919) % 10'007) + ".5\n";
+        text += prefix + std::to_string(i) + suffix + "\t" + std::to_string((i * 7919) % 10'007) +
+                ".5\n";
     return text;
+}
+
+// Whether `set` holds the models of `version`, each under its name with its value.
+testing::AssertionResult sameModels(const ModelSet& set, const ModelSet& version) {
+    if (set.count() != version.count())
+        return testing::AssertionFailure() << set.count() << " models, not " << version.count();
+    for (std::size_t i = 0; i < set.count(); ++i)
+        if (set.name(i) != version.name(i) || set.aic(i) != version.aic(i))
+            return testing::AssertionFailure() << "model " << i << " is another, named "
+                                               << std::string(set.name(i)).substr(0, 16);
+    return testing::AssertionSuccess();
 }
 
 // A file replaced under its name (written anew, then renamed over it) and cut short in place,
@@ -396,13 +413,92 @@ TEST_F(ThreadedModelFileReaderTest, AFileChangedWhileReadIsReadWholeOrRefused) {
         const ModelSet& set = std::get<ModelSet>(result);
         const auto version = versions.find(set.count());
         ASSERT_NE(version, versions.end()) << "run " << run << " read " << set.count() << " models";
-        for (std::size_t i = 0; i < set.count(); ++i) {
-            ASSERT_EQ(set.name(i), version->second.name(i)) << "run " << run << ", model " << i;
-            ASSERT_EQ(set.aic(i), version->second.aic(i)) << "run " << run << ", model " << i;
-        }
+        ASSERT_TRUE(sameModels(set, version->second)) << "run " << run;
     }
     // The file changes all the time, so most reads are refused: none would mean none was tried.
     EXPECT_GT(refused, 0u);
+}
+
+// Waits, ten seconds at most, until `done` holds. It spins rather than sleeps: what follows
+// the wait must start within the few milliseconds of a write.
+template <typename Condition> bool waitUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done())
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+    return true;
+}
+
+// A file rewritten in place, each time by one pwrite of the bytes of the other of two versions of
+// the same size, as a program that saves over the file does. The write stamps the file's
+// modification time as it starts, so a read that starts while the bytes are being copied sees
+// neither its size nor its time change, while one half of it may read bytes before the write
+// reaches them and the other after. Each read here starts just after a write has started: it
+// gives the models of one whole version, or is refused as changed.
+TEST_F(ThreadedModelFileReaderTest, AFileRewrittenInPlaceIsReadWholeOrRefused) {
+    // Names as long as formulas of many terms: reading the file costs little more than copying
+    // its bytes, as writing it does, which gives the write time to meet the read.
+    std::string terms = " ~ x1";
+    for (int term = 2; terms.size() < 1000; ++term)
+        terms += " + x" + std::to_string(term);
+    const std::array<std::string, 2> texts{versionText("a", 10'000, terms),
+                                           versionText("b", 10'000, terms)};
+    ASSERT_EQ(texts[0].size(), texts[1].size());
+    std::array<ModelSet, 2> versions;
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::istringstream stream(texts[i]);
+        versions[i] = std::get<ModelSet>(
+            ModelFileReader::read(ModelFileReader::OpenStream{stream, "version"}, Options{}));
+    }
+    const fs::path file = write("models.txt", texts[0]);
+    const int descriptor = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+
+    // The writer rewrites the file with the other version each time the reader asks, and pauses
+    // until it asks again.
+    std::atomic<int> asked = 0;
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
+    std::atomic<bool> wroteWhole = true;
+    std::jthread writer([&](const std::stop_token& stop) {
+        for (int write = 1; !stop.stop_requested();) {
+            if (asked.load() < write) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                continue;
+            }
+            const std::string& text = texts[write % 2];
+            started.store(write);
+            if (::pwrite(descriptor, text.data(), text.size(), 0) !=
+                static_cast<ssize_t>(text.size()))
+                wroteWhole = false;
+            finished.store(write++);
+        }
+    });
+
+    const test::FixedThreads twoThreads(2);
+    const std::string changed = "models.txt: " + messages::kChangedWhileRead.text();
+    int duringAWrite = 0;
+    for (int run = 1; run <= 200; ++run) {
+        asked.store(run);
+        ASSERT_TRUE(waitUntil([&] { return started.load() == run; })) << "run " << run;
+        duringAWrite += finished.load() < run ? 1 : 0;
+        const auto result = ModelFileReader::read(file, Options{.splitBytes = 0});
+        if (const auto message = messageOf(result)) {
+            ASSERT_EQ(*message, changed) << "run " << run;
+            continue;
+        }
+        const ModelSet& set = std::get<ModelSet>(result);
+        const testing::AssertionResult likeTheFirst = sameModels(set, versions[0]);
+        const testing::AssertionResult likeTheSecond = sameModels(set, versions[1]);
+        ASSERT_TRUE(likeTheFirst || likeTheSecond)
+            << "run " << run << ": " << likeTheFirst.message() << "; " << likeTheSecond.message();
+    }
+    writer.request_stop();
+    writer.join();
+    ::close(descriptor);
+    EXPECT_TRUE(wroteWhole);
+    // A read that started after the write had ended would try nothing.
+    EXPECT_GT(duringAWrite, 0);
 }
 #endif
 
