@@ -4,11 +4,11 @@
 // and as tables; the statistics and ranking of a large set; and the weight chart of a large set.
 
 #include "chart/WeightChart.h"
+#include "files/StreamLineSource.h"
 #include "model/ModelSet.h"
 #include "model/Ranking.h"
 #include "model/Statistics.h"
 #include "reading/ModelSetReader.h"
-#include "files/StreamLineSource.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"
 

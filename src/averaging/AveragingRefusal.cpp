@@ -37,11 +37,10 @@ std::string AveragingRefusal::message() const {
     case Kind::OperatorNotExpanded:
         return messages::kOperatorNotExpanded.text({where, shown, {"operator", written}});
     case Kind::TooManyTerms:
-        return messages::kTooManyTerms.text(
-            {where,
-             shown,
-             {"operator", written},
-             {"most", std::to_string(FormulaTerms::kMostTerms)}});
+        return messages::kTooManyTerms.text({where,
+                                             shown,
+                                             {"operator", written},
+                                             {"most", std::to_string(FormulaTerms::kMostTerms)}});
     }
     return {};
 }

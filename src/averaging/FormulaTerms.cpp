@@ -209,7 +209,8 @@ private:
 
 } // namespace
 
-std::variant<std::vector<Term>, FormulaTerms::Refusal> FormulaTerms::expand(std::string_view formula) {
+std::variant<std::vector<Term>, FormulaTerms::Refusal>
+FormulaTerms::expand(std::string_view formula) {
     if (const std::size_t tilde = formula.rfind('~'); tilde != std::string_view::npos)
         formula.remove_prefix(tilde + 1);
     const std::string text = withoutBlanks(formula);

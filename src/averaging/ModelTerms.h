@@ -2,7 +2,6 @@
 #pragma once
 
 #include "averaging/FormulaTerms.h"
-
 #include "averaging/ParameterColumns.h"
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include "OstrelVersion.h"
 #include "chart/WeightChart.h"
 #include "cli/InferenceReport.h"
+#include "files/ModelFileReader.h"
 #include "messages/Messages.h"
 #include "model/ModelSet.h"
 #include "model/Ranking.h"
@@ -11,7 +12,6 @@
 #include "model/Statistics.h"
 #include "publication/LatexTable.h"
 #include "publication/MarkdownTable.h"
-#include "files/ModelFileReader.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ModelFileReader.h"
 
-#include "messages/Messages.h"
-#include "model/WorkerThreads.h"
 #include "files/FileRange.h"
-#include "reading/ModelSetReader.h"
 #include "files/SharedFile.h"
 #include "files/StreamLineSource.h"
+#include "messages/Messages.h"
+#include "model/WorkerThreads.h"
+#include "reading/ModelSetReader.h"
 #include "text/Utf8Text.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "CaseName.h"
 #include "ShownMarks.h"
-#include "model/Statistics.h"
 #include "files/StreamLineSource.h"
+#include "model/Statistics.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

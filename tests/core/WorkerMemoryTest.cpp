@@ -7,10 +7,10 @@
 #include "ScratchFolder.h"
 #include "WorkerAllocationFailure.h"
 #include "cli/ReportCommand.h"
+#include "files/ModelFileReader.h"
 #include "messages/Messages.h"
 #include "model/Ranking.h"
 #include "model/Statistics.h"
-#include "files/ModelFileReader.h"
 #include "writing/ReportTime.h"
 #include "writing/TableExport.h"
 
