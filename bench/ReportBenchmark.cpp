@@ -7,6 +7,7 @@
 #include "files/StreamLineSource.h"
 #include "model/ModelSet.h"
 #include "model/Ranking.h"
+#include "model/RepeatedName.h"
 #include "model/Statistics.h"
 #include "reading/ModelSetReader.h"
 #include "writing/Report.h"
@@ -188,6 +189,20 @@ void computeAndRank(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(computeAndRank)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The check that no two models share a name, which ostrel-report makes of every set it reads.
+void repeatedName(benchmark::State& state) {
+    const std::optional<ComputedSet> computed = computedSetOrSkip(state);
+    if (!computed)
+        return;
+    for (auto _ : state) {
+        const std::optional<ostrel::RepeatedName> repeated =
+            ostrel::RepeatedName::find(computed->set);
+        benchmark::DoNotOptimize(&repeated);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(repeatedName)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The chart from a computed set: the ranking, which sorts every model, and the chart of the best
 // 99 and the rest. The goal is well under a second for 10^6 models.
