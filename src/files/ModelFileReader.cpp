@@ -120,14 +120,11 @@ struct RangeRead {
     std::size_t digest;
 };
 
-// A write held up between two readings, its thread waiting for a busy processor, would leave
-// them alike: the second waits this long first, which gives such a write the processor.
-constexpr std::chrono::milliseconds kPauseBeforeRereading{50};
-
-// Whether the ranges read again give the bytes they gave. A write under way when the file was
-// first read has gone on since, so it has changed some of them.
-bool readsAlikeAgain(SharedFile& file, const std::vector<RangeRead>& ranges) {
-    std::this_thread::sleep_for(kPauseBeforeRereading);
+// Whether the ranges read again, after `pause`, give the bytes they gave. A write under way when
+// the file was first read has gone on since, so it has changed some of them.
+bool readsAlikeAgain(SharedFile& file, const std::vector<RangeRead>& ranges,
+                     std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
     return std::ranges::all_of(ranges, [&](const RangeRead& range) {
         return FileRange(file, range.begin, range.end, true).digestToTheEnd() == range.digest;
     });
@@ -249,7 +246,7 @@ ModelFileReader::Result readRegularFile(SharedFile& opened, const std::filesyste
             ranges = {{0, FileRange::kToTheEnd, range.digestToTheEnd()}};
         }
         if (endedShort || FileState::of(opened, file) != before ||
-            (digests && !readsAlikeAgain(opened, ranges)))
+            (digests && !readsAlikeAgain(opened, ranges, options.pauseBeforeRereading)))
             return inFile(name, messages::kChangedWhileRead.text());
     } catch (const std::bad_alloc&) {
         // A range's buffer too may be more than the memory left.

@@ -5,6 +5,7 @@
 #include "reading/ColumnLayout.h"
 #include "reading/ModelCells.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,11 @@ public:
         // A file read whole of this size or more is read in two halves when two threads are
         // available; tests give a small size to reach that with small files.
         std::uintmax_t splitBytes = kSplitReadBytes;
+        // A file modified just before it is read is read again after this pause and compared:
+        // a write held up between the two readings, its thread waiting for a busy processor,
+        // would leave them alike, and the pause gives it the processor. A caller that alone
+        // writes the file, as the fuzzer does, needs none.
+        std::chrono::milliseconds pauseBeforeRereading{50};
     };
 
     // Why the input was not read: the message, and whether the fault lies in the options (a

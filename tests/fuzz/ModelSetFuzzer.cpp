@@ -27,6 +27,7 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -139,7 +140,9 @@ private:
 void readInHalves(std::string_view bytes) {
     static const ScratchFile scratch;
     const std::filesystem::path& file = scratch.holding(bytes);
-    const auto halvesRead = ostrel::ModelFileReader::read(file, {.splitBytes = 0});
+    // Nothing else writes the scratch file: its reading again needs no pause.
+    const auto halvesRead = ostrel::ModelFileReader::read(
+        file, {.splitBytes = 0, .pauseBeforeRereading = std::chrono::milliseconds(0)});
     std::istringstream stream{std::string(bytes)};
     const auto onePassRead = ostrel::ModelFileReader::read(
         ostrel::ModelFileReader::OpenStream{stream, ostrel::ModelFileReader::displayName(file)},
