@@ -10,44 +10,39 @@
 namespace ostrel {
 namespace {
 
-std::optional<std::size_t> parseCount(const std::string& text) {
-    std::size_t value = 0;
+// The number of type Number that `text` holds whole, when `accepted` takes it: the one parse of
+// every option's number. "nan" fails every comparison, so a bound written as one refuses it.
+template <typename Number, typename Accepted>
+std::optional<Number> parseNumber(const std::string& text, Accepted accepted) {
+    Number value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 2)
+    if (ec != std::errc() || ptr != end || !accepted(value))
         return std::nullopt;
     return value;
 }
 
-// A level strictly between 0 and 1; "nan" fails both comparisons.
+std::optional<std::size_t> parseCount(const std::string& text) {
+    return parseNumber<std::size_t>(text, [](std::size_t value) { return value >= 2; });
+}
+
+// A level strictly between 0 and 1.
 std::optional<double> parseLevel(const std::string& text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !(value > 0.0 && value < 1.0))
-        return std::nullopt;
-    return value;
+    return parseNumber<double>(text, [](double value) { return value > 0.0 && value < 1.0; });
 }
 
 // A whole number of observations from 1 to the largest the criteria compute with exactly.
 std::optional<double> parseSampleSize(const std::string& text) {
-    unsigned long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 1 ||
-        static_cast<double>(value) > Criterion::kLargestCount)
-        return std::nullopt;
-    return static_cast<double>(value);
+    const auto value = parseNumber<unsigned long long>(text, [](unsigned long long n) {
+        return n >= 1 && static_cast<double>(n) <= Criterion::kLargestCount;
+    });
+    return value ? std::optional(static_cast<double>(*value)) : std::nullopt;
 }
 
-// c-hat, at least 1 and finite; "nan" and "inf" fail the comparisons.
+// c-hat, at least 1 and finite.
 std::optional<double> parseCHat(const std::string& text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !(value >= 1.0 && std::isfinite(value)))
-        return std::nullopt;
-    return value;
+    return parseNumber<double>(text,
+                               [](double value) { return value >= 1.0 && std::isfinite(value); });
 }
 
 // A name that heads a column and the report: a letter, then letters, digits or underscores.
@@ -62,12 +57,8 @@ bool isLabel(const std::string& text) {
 
 // How many of the best models the chart draws as bars of their own.
 std::optional<std::size_t> parseTop(const std::string& text) {
-    std::size_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 1 || value > WeightChart::kMostBars)
-        return std::nullopt;
-    return value;
+    return parseNumber<std::size_t>(
+        text, [](std::size_t value) { return value >= 1 && value <= WeightChart::kMostBars; });
 }
 
 // A column by number, counted from 1, or by its name in the header.
@@ -75,11 +66,8 @@ std::optional<ColumnChoice> parseColumn(const std::string& text) {
     if (text.empty())
         return std::nullopt;
     if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::size_t number = 0;
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (ec != std::errc() || number == 0)
-            return std::nullopt;
-        return ColumnChoice{number, {}};
+        const auto number = parseNumber<std::size_t>(text, [](std::size_t n) { return n > 0; });
+        return number ? std::optional(ColumnChoice{*number, {}}) : std::nullopt;
     }
     return ColumnChoice{0, text};
 }
@@ -110,12 +98,7 @@ std::optional<std::vector<std::string>> parseKeys(const std::string& text) {
 constexpr int kMostDigits = 6;
 
 std::optional<int> parseDigits(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 0 || value > kMostDigits)
-        return std::nullopt;
-    return value;
+    return parseNumber<int>(text, [](int value) { return value >= 0 && value <= kMostDigits; });
 }
 
 // EST=SE: two columns, each by number or by name, parted at the first '='.
