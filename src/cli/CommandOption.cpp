@@ -489,4 +489,10 @@ std::span<const CommandOption> CommandOption::all() {
     return kOptions;
 }
 
+std::string_view CommandOption::formatName(CommandLine::Format format) {
+    const auto named = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                    [&](const FormatName& f) { return f.format == format; });
+    return named->name;
+}
+
 } // namespace ostrel

@@ -4,6 +4,7 @@
 #include "OstrelVersion.h"
 #include "chart/WeightChart.h"
 #include "cli/InferenceReport.h"
+#include "files/ModelFileReader.h"
 #include "messages/Messages.h"
 #include "model/ModelSet.h"
 #include "model/Ranking.h"
@@ -11,7 +12,6 @@
 #include "model/Statistics.h"
 #include "publication/LatexTable.h"
 #include "publication/MarkdownTable.h"
-#include "files/ModelFileReader.h"
 #include "writing/Report.h"
 #include "writing/TableExport.h"
 
@@ -164,7 +164,7 @@ int ReportCommand::writeInference(const CommandLine& line, const Statistics& sta
         return kDataRefused;
     }
     const auto& written = std::get<std::vector<SummaryTable>>(tables);
-    InferenceReport::write(out, line.format, written);
+    InferenceReport::write(out, line, written);
     // Only the text table shows its notes, such as that the terms' counts differ: standard error
     // tells them whatever the format, leaving the tables as scripts read them.
     for (const SummaryTable& table : written)

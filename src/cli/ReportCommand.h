@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cli/CommandLine.h"
-#include "model/Statistics.h"
 #include "files/ModelFileReader.h"
+#include "model/Statistics.h"
 
 #include <istream>
 #include <ostream>
