@@ -28,6 +28,9 @@ public:
 
     static std::vector<SummaryTable::Column> averageColumns();
     static std::vector<SummaryTable::Column> importanceColumns();
+    // The tables' names, their keys in the JSON object that holds both.
+    static constexpr std::string_view kAveragesName = "averages";
+    static constexpr std::string_view kImportanceName = "importance";
 
     // The level as a percentage, as short as it reads back: 0.95 is "95", 0.999 "99.9".
     static std::string percent(double level);

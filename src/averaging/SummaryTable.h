@@ -39,6 +39,9 @@ public:
     void addRow(std::vector<Cell> cells);
     // A sentence written under the table in text.
     void addNote(std::string note);
+    // The same table with only the columns of the keys `keys`, in their order; a key that is no
+    // column's throws std::invalid_argument.
+    SummaryTable withColumns(std::span<const std::string> keys) const;
 
     const std::vector<std::string>& heading() const { return heading_; }
     std::span<const Column> columns() const { return columns_; }

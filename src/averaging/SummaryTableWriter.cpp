@@ -116,14 +116,19 @@ void appendPlainFigure(OutputBuffer& out, std::string_view figure) {
 
 constexpr CellStyle kPlainStyle{appendPlainText, "inf", appendPlainFigure};
 
-std::string peopleFigure(Kind kind, double value) {
+// Without `digits`, a figure's own decimals; with them, those of its column, as the model table
+// sets its criterion and its weights. A figure that is not finite reads as without them.
+std::string peopleFigure(Kind kind, double value, std::optional<int> digits) {
     switch (kind) {
     case Kind::Count:
         return std::to_string(static_cast<std::size_t>(value));
     case Kind::Weight:
-        return NumberMask::weight(value);
+        return digits ? NumberMask::even(value, NumberMask::Form::Weight, *digits)
+                      : NumberMask::weight(value);
     default:
-        return SummaryTableWriter::figure(value);
+        return digits && std::isfinite(value)
+                   ? NumberMask::even(value, NumberMask::Form::Difference, *digits)
+                   : SummaryTableWriter::figure(value);
     }
 }
 
@@ -140,7 +145,8 @@ struct Grid {
     std::vector<std::size_t> widths;
 };
 
-Grid gridOf(const SummaryTable& table, const CellStyle& style, std::size_t narrowest) {
+Grid gridOf(const SummaryTable& table, const CellStyle& style, std::size_t narrowest,
+            std::optional<int> digits = std::nullopt) {
     Grid grid;
     const auto columns = table.columns();
     std::vector<std::string> headings;
@@ -152,10 +158,10 @@ Grid gridOf(const SummaryTable& table, const CellStyle& style, std::size_t narro
     for (const std::vector<Cell>& row : table.rows()) {
         std::vector<std::string> line;
         for (std::size_t c = 0; c < columns.size(); ++c)
-            line.push_back(
-                columns[c].kind == Kind::Text
-                    ? escaped(row[c].text, style.appendText)
-                    : escaped(peopleFigure(columns[c].kind, row[c].number), style.appendFigure));
+            line.push_back(columns[c].kind == Kind::Text
+                               ? escaped(row[c].text, style.appendText)
+                               : escaped(peopleFigure(columns[c].kind, row[c].number, digits),
+                                         style.appendFigure));
         grid.lines.push_back(std::move(line));
     }
     grid.widths.assign(columns.size(), narrowest);
@@ -226,12 +232,12 @@ void writeTextTable(std::ostream& out, const SummaryTable& table) {
 }
 
 // Pandoc reads a paragraph that starts with "Table: " next to a table as its caption.
-void writeMarkdown(std::ostream& out, const SummaryTable& table) {
+void writeMarkdown(std::ostream& out, const SummaryTable& table, std::optional<int> digits) {
     // A delimiter cell needs a colon and two dashes.
     constexpr std::size_t kNarrowestDelimiter = 3;
     const CellStyle& style = MarkdownTable::cellStyle();
     const LineFrame frame{"| ", " | ", " |\n"};
-    const Grid grid = gridOf(table, style, kNarrowestDelimiter);
+    const Grid grid = gridOf(table, style, kNarrowestDelimiter, digits);
     OutputBuffer text;
     text.append("Table: ");
     for (std::size_t line = 0; line < table.heading().size(); ++line) {
@@ -255,10 +261,10 @@ void writeMarkdown(std::ostream& out, const SummaryTable& table) {
 
 // The heading is a row of its own above the top rule, spanning every column, so that the
 // tabular needs no float around it and leaves the caption to the paper.
-void writeLatex(std::ostream& out, const SummaryTable& table) {
+void writeLatex(std::ostream& out, const SummaryTable& table, std::optional<int> digits) {
     const CellStyle& style = LatexTable::cellStyle();
     const LineFrame frame{"", " & ", " \\\\\n"};
-    const Grid grid = gridOf(table, style, 0);
+    const Grid grid = gridOf(table, style, 0, digits);
     OutputBuffer text;
     text.append("\\begin{tabular}{");
     for (const bool left : grid.left)
@@ -282,7 +288,8 @@ void writeLatex(std::ostream& out, const SummaryTable& table) {
 
 } // namespace
 
-void SummaryTableWriter::write(std::ostream& out, Format format, const SummaryTable& table) {
+void SummaryTableWriter::write(std::ostream& out, Format format, const SummaryTable& table,
+                               std::optional<int> digits) {
     switch (format) {
     case Format::Text:
         writeTextTable(out, table);
@@ -295,10 +302,10 @@ void SummaryTableWriter::write(std::ostream& out, Format format, const SummaryTa
         writeJson(out, table);
         break;
     case Format::Markdown:
-        writeMarkdown(out, table);
+        writeMarkdown(out, table, digits);
         break;
     case Format::Latex:
-        writeLatex(out, table);
+        writeLatex(out, table, digits);
         break;
     }
 }

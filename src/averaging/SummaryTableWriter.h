@@ -3,6 +3,7 @@
 
 #include "averaging/SummaryTable.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,12 +13,15 @@ namespace ostrel {
 // and a JSON array of objects, numbers in shortest round-trip form, infinities as inf or null;
 // for people, text (CR LF, as the report), a Markdown pipe table and a LaTeX booktabs tabular,
 // each with its heading and with the report's number forms, columns padded to their widest
-// cell. Names are escaped as the model table's writers escape them.
+// cell. Names are escaped as the model table's writers escape them. Given `digits`, the Markdown
+// and LaTeX tables set their figures as the model table's are with --digits: that many decimals,
+// one more for the weights, the same in every row of a column.
 class SummaryTableWriter {
 public:
     enum class Format { Text, Tsv, Csv, Json, Markdown, Latex };
 
-    static void write(std::ostream& out, Format format, const SummaryTable& table);
+    static void write(std::ostream& out, Format format, const SummaryTable& table,
+                      std::optional<int> digits = std::nullopt);
 
     // A figure for people: rounded to 4 decimals, or to more where that keeps fewer than 4
     // significant digits ("0.00001234"), trailing zeros dropped.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include "averaging/AveragingTables.h"
 #include "cli/CommandOption.h"
 #include "cli/CommandReference.h"
 #include "messages/Messages.h"
@@ -11,6 +12,16 @@
 
 namespace ostrel {
 namespace {
+
+// The formats that write one table a file, as scripts read it.
+bool oneTableAFile(CommandLine::Format format) {
+    return format == CommandLine::Format::Tsv || format == CommandLine::Format::Csv;
+}
+
+// A column of --average as the option gave it: "4", or "b_age".
+std::string written(const ColumnChoice& column) {
+    return column.number != 0 ? std::to_string(column.number) : column.name;
+}
 
 // The options of --average and --importance that only make sense together: an empty text when
 // they agree, else the reason.
@@ -27,6 +38,49 @@ std::string inferenceDisagreement(const CommandLine& line) {
         return "--terms-column is used only by --importance";
     if (line.importance && !line.termsColumn && line.averages.empty())
         return "--importance needs each model's terms: add --terms-column C, or --average EST=SE";
+    const UserMessage::Fill format{"format",
+                                   "-f " + std::string(CommandOption::formatName(line.format))};
+    const bool twoTables = line.importance && !line.averages.empty() && !line.joinsImportance();
+    if (twoTables && oneTableAFile(line.format))
+        return messages::kOneTableAFile.text({format});
+    if (twoTables && !line.tableColumns.empty())
+        return messages::kColumnsOfTwoTables.text({format});
+    return {};
+}
+
+// The keys of --columns that the summary table written lacks, or names twice: an empty text
+// when there is none, else the reason.
+std::string summaryColumnsRefused(const CommandLine& line) {
+    const std::vector<SummaryTable::Column> columns = line.summaryColumns();
+    for (std::size_t k = 0; k < line.tableColumns.size(); ++k) {
+        const std::string& key = line.tableColumns[k];
+        if (std::find(line.tableColumns.begin(), line.tableColumns.begin() + k, key) !=
+            line.tableColumns.begin() + k)
+            return messages::kColumnNamedTwice.text({{"column", key}});
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const SummaryTable::Column& c) { return c.key == key; })) {
+            std::string valid;
+            for (const SummaryTable::Column& column : columns)
+                valid.append(valid.empty() ? "" : ", ").append(column.key);
+            const std::string_view table = line.averages.empty() ? AveragingTables::kImportanceName
+                                                                 : AveragingTables::kAveragesName;
+            return messages::kNoColumnInTable.text(
+                {{"column", key}, {"table", std::string(table)}, {"columns", valid}});
+        }
+    }
+    return {};
+}
+
+// Two of the columns the options choose that are one column: by one number, or by one name
+// (with a header, a name and a number may turn out to be one column, which ColumnLayout finds
+// once it is read). An empty text when there are none.
+std::string columnChosenTwice(const std::vector<ChosenColumn>& chosen) {
+    for (std::size_t second = 1; second < chosen.size(); ++second)
+        for (std::size_t first = 0; first < second; ++first)
+            if (chosen[first].column == chosen[second].column)
+                return messages::kColumnChosenTwice.text({{"column", chosen[first].column.shown()},
+                                                          {"first", chosen[first].role},
+                                                          {"second", chosen[second].role}});
     return {};
 }
 
@@ -96,21 +150,16 @@ std::string disagreement(const CommandLine& line) {
         return error;
     if (const std::string reason = inferenceDisagreement(line); !reason.empty())
         return reason;
-    std::vector<ColumnChoice> chosen;
-    for (const auto* column : {&line.nameColumn, &line.aicColumn, &line.kColumn,
-                               &line.logLikelihoodColumn, &line.nColumn, &line.termsColumn})
-        if (*column)
-            chosen.push_back(**column);
-    for (const CommandLine::AveragedParameter& parameter : line.averages) {
-        chosen.push_back(parameter.estimate);
-        chosen.push_back(parameter.standardError);
-    }
-    for (const ColumnChoice& column : chosen) {
-        if (column.number == 0 && !line.header)
-            return "the column \"" + column.name +
+    if (line.infers())
+        if (const std::string refused = summaryColumnsRefused(line); !refused.empty())
+            return refused;
+    const std::vector<ChosenColumn> chosen = line.columns().chosenColumns();
+    for (const ChosenColumn& choice : chosen) {
+        if (choice.column.number == 0 && !line.header)
+            return "the column \"" + choice.column.name +
                    "\" is named, which needs --header; without it give its number";
     }
-    return {};
+    return columnChosenTwice(chosen);
 }
 
 } // namespace
@@ -127,7 +176,8 @@ std::string CommandLine::usage() {
            CommandReference::helpOptions() +
            "\n"
            "Columns of the tables (tsv, csv, json, markdown, latex):\n" +
-           CommandReference::helpColumns() + CommandReference::helpExamples();
+           CommandReference::helpColumns() + CommandReference::helpSummaryColumns() +
+           CommandReference::helpExamples();
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
@@ -192,19 +242,33 @@ ColumnLayout CommandLine::columns() const {
             Criterion(criterion, Criterion::needsSampleSize(criterion) ? sampleSize : std::nullopt,
                       cHat.value_or(1.0));
     for (const AveragedParameter& parameter : averages) {
-        layout.numberColumns.push_back(parameter.estimate);
-        layout.numberColumns.push_back(parameter.standardError);
+        const std::string option =
+            "--average " + written(parameter.estimate) + "=" + written(parameter.standardError);
+        layout.numberColumns.push_back({parameter.estimate, "the estimate of " + option});
+        layout.numberColumns.push_back(
+            {parameter.standardError, "the standard error of " + option});
     }
-    layout.textColumn = termsColumn;
+    if (termsColumn)
+        layout.textColumn = ChosenColumn{*termsColumn, "the terms (--terms-column)"};
     return layout;
 }
 
 std::optional<std::vector<ShownColumn>>
 CommandLine::tableColumnsFor(const Criterion& criterion, bool withK, std::string& error) const {
-    if (tableColumns.empty())
+    // The summary tables' columns are checked with the other options, knowing no file.
+    if (tableColumns.empty() || infers())
         return std::vector<ShownColumn>();
     return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value(), withK}, criterion,
                               error);
+}
+
+bool CommandLine::joinsImportance() const {
+    return importance && !averages.empty() && !termsColumn && oneTableAFile(format);
+}
+
+std::vector<SummaryTable::Column> CommandLine::summaryColumns() const {
+    return averages.empty() ? AveragingTables::importanceColumns()
+                            : AveragingTables::averageColumns();
 }
 
 AveragingOptions CommandLine::averagingOptions() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "averaging/AveragingOptions.h"
+#include "averaging/SummaryTable.h"
 #include "model/Criterion.h"
 #include "reading/ColumnLayout.h"
 #include "writing/TableColumn.h"
@@ -40,7 +41,8 @@ struct CommandLine {
     std::optional<bool> decimalComma;
 
     // The tables': the keys of the columns, in order (empty for the format's own), and the
-    // decimals of the Markdown and LaTeX tables' figures.
+    // decimals of the Markdown and LaTeX tables' figures. Both serve the model table, or the
+    // table that --average or --importance writes in its place.
     std::vector<std::string> tableColumns;
     std::optional<int> digits;
     // Inference from the whole set, written instead of the model table: parameters averaged,
@@ -65,12 +67,20 @@ struct CommandLine {
     // The columns to read and the criterion to rank by, as the options give them: the averaged
     // parameters' columns are the layout's number columns, estimate and standard error in turn.
     ColumnLayout columns() const;
-    // The columns of the table asked for, for a set ranked by `criterion` and holding K or not,
-    // or nothing, with the reason in `error`, when one is not in it; empty when none were named.
+    // The columns of the model table asked for, for a set ranked by `criterion` and holding K
+    // or not, or nothing, with the reason in `error`, when one is not in it; empty when none
+    // were named, or when --average or --importance writes another table.
     std::optional<std::vector<ShownColumn>> tableColumnsFor(const Criterion& criterion, bool withK,
                                                             std::string& error) const;
     // Whether --average or --importance replaces the model table.
     bool infers() const { return !averages.empty() || importance; }
+    // Whether the sums of weights of --importance join the averages' rows, one table in TSV and
+    // CSV, which hold one table a file: the terms are then the averaged parameters, whose rows
+    // carry the same counts and sums of weights.
+    bool joinsImportance() const;
+    // The columns of the summary table written, the averages' (joined by the importance's or
+    // not) or the importance's; --columns names some of these.
+    std::vector<SummaryTable::Column> summaryColumns() const;
     AveragingOptions averagingOptions() const;
 
     // Returns the parsed line, or puts a one-line reason into `error`.

@@ -203,7 +203,10 @@ constexpr CommandOption kOptions[] = {
      "the Markdown and LaTeX tables those a paper prints: the model, K when it is read, the "
      "log-likelihood when --loglik-column gives it, the criterion, its difference, the weight "
      "and, with --sort, the cumulative weight (and in_confidence_set with --confidence). A "
-     "column the options do not give, such as rank without --sort, is refused.",
+     "column the options do not give, such as rank without --sort, is refused.\n"
+     "With --average or --importance it names the columns of the table written in the model "
+     "table's place, listed below too; where both write a table of their own (json, markdown, "
+     "latex) it is refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          const auto keys = parseKeys(value);
          if (!keys) {
@@ -218,7 +221,9 @@ constexpr CommandOption kOptions[] = {
      "default): N for the criterion, differences and ratios,\n"
      "N + 1 for weights, below which they read <0.001",
      "Every figure of a column has the same decimals, without a + sign, so that the figures "
-     "line up on the point. The text report keeps its own forms.",
+     "line up on the point. The text report keeps its own forms.\n"
+     "The tables of --average and --importance take it too: N decimals for their figures, "
+     "N + 1 for the sums of weights; without it each of their figures has its own.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.digits = parseDigits(value);
          if (!line.digits)
@@ -324,7 +329,10 @@ constexpr CommandOption kOptions[] = {
      "index); the AIC from AIC, else a column of AICc, BIC, QAIC or QAICc values, ranked as "
      "they are under that name, else ln L from logLik, loglik or LL; K from K, df or npar; n "
      "from n or nobs. A column named for one of them, or for a weight or a difference, is "
-     "never taken for another by its place. Two models of the same name are refused.",
+     "never taken for another by its place. Two models of the same name are refused.\n"
+     "One column chosen for two roles, by these options, --average or --terms-column, by one "
+     "number or name or by a name and a number that the header makes one column, is a usage "
+     "error.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.nameColumn, value, error);
      }},
@@ -393,7 +401,10 @@ constexpr CommandOption kOptions[] = {
      "The terms come from --terms-column or, without it, from the estimate columns of --average: "
      "a term is in a model whose estimate cell is filled. Sums compare fairly only between terms "
      "held by equally many models; when the counts differ, standard error says so, as does the "
-     "text report under the table.",
+     "text report under the table.\n"
+     "In tsv and csv, which hold one table, the terms of --average's columns add no table: the "
+     "averages' models and sum_of_weights are their counts and sums. With --average and "
+     "--terms-column there, it is refused: run the command once for each.",
      [](CommandLine& line, const std::string&, std::string&) {
          line.importance = true;
          return true;
@@ -470,6 +481,12 @@ bool CommandOption::isNamedBy(const std::string& arg,
 
 std::span<const CommandOption> CommandOption::all() {
     return kOptions;
+}
+
+std::string_view CommandOption::formatName(CommandLine::Format format) {
+    const auto named = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                    [&](const FormatName& f) { return f.format == format; });
+    return named->name;
 }
 
 } // namespace ostrel

@@ -35,6 +35,8 @@ struct CommandOption {
     bool isNamedBy(const std::string& arg, std::optional<std::string>& inlineValue) const;
 
     static std::span<const CommandOption> all();
+    // The name of a format as -f takes it: "tsv".
+    static std::string_view formatName(CommandLine::Format format);
 };
 
 } // namespace ostrel

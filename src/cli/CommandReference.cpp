@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandReference.h"
 
+#include "averaging/AveragingTables.h"
 #include "cli/CommandOption.h"
 #include "writing/TableColumn.h"
 
@@ -79,6 +80,20 @@ constexpr Example kExamples[] = {
      "term\tmodels\tsum_of_weights\n"
      "age\t2\t0.9583762375033816\n"
      "sex\t2\t0.5857263949127343\n"},
+};
+
+// The tables of --average and --importance, each with the words that introduce its columns,
+// lines parted by '\n' where --help breaks them.
+struct SummaryColumns {
+    std::string_view heading;
+    std::vector<SummaryTable::Column> (*columns)();
+};
+
+const SummaryColumns kSummaryColumns[] = {
+    {"Columns of the table of --average (in tsv and csv with --importance and no\n"
+     "--terms-column, its models and sum_of_weights are the importance's too):",
+     AveragingTables::averageColumns},
+    {"Columns of the table of --importance:", AveragingTables::importanceColumns},
 };
 
 constexpr std::size_t kHelpWidth = 79;
@@ -286,6 +301,17 @@ std::string CommandReference::helpColumns() {
     return list;
 }
 
+std::string CommandReference::helpSummaryColumns() {
+    std::string list;
+    for (const SummaryColumns& table : kSummaryColumns) {
+        list.append("\n").append(table.heading).append("\n");
+        for (const SummaryTable::Column& column : table.columns())
+            list += helpEntry("  " + std::string(column.key),
+                              filled(column.meaning, kHelpWidth - kColumnIndent), kColumnIndent);
+    }
+    return list;
+}
+
 std::string CommandReference::helpExamples() {
     std::string text;
     for (const Example& example : kExamples) {
@@ -316,6 +342,11 @@ std::string CommandReference::manualColumns() {
         if (const std::string shown = shownWith(column.shown); !shown.empty())
             text += " " + roff(shown);
         text += "\n" + manualParagraph(column.meaning, {});
+    }
+    for (const SummaryColumns& table : kSummaryColumns) {
+        text += ".PP\n" + manualParagraph(table.heading, {});
+        for (const SummaryTable::Column& column : table.columns())
+            text += ".TP\n\\fB" + roff(column.key) + "\\fR\n" + manualParagraph(column.meaning, {});
     }
     return text;
 }

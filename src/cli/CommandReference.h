@@ -7,17 +7,21 @@
 
 namespace ostrel {
 
-// ostrel-report's options (CommandOption::all()), the columns of its tables (TableColumn::all())
-// and two examples with what they write, as --help shows them and as its manual page does.
+// ostrel-report's options (CommandOption::all()), the columns of its tables (TableColumn::all(),
+// and AveragingTables' for the tables of --average and --importance) and examples with what
+// they write, as --help shows them and as its manual page does.
 struct CommandReference {
     // The parts of --help: each option or column with its meaning beside it, and the examples,
     // each after an empty line.
     static std::string helpOptions();
     static std::string helpColumns();
+    // The columns of the tables of --average and --importance, each list under its heading.
+    static std::string helpSummaryColumns();
     static std::string helpExamples();
 
     // The same as roff for the manual page.
     static std::string manualOptions();
+    // The model table's columns, then those of --average's and --importance's tables.
     static std::string manualColumns();
     static std::string manualExamples();
 

@@ -109,23 +109,34 @@ InferenceReport::tables(const CommandLine& line, const Statistics& statistics,
     }
     if (refusal)
         return *refusal;
+    if (line.joinsImportance()) {
+        // The terms are the averaged parameters: each importance row is an averages row's
+        // count and sum, so the averages table holds them, and the notes carry over.
+        for (const std::string& note : tables.back().notes())
+            tables.front().addNote(note);
+        tables.pop_back();
+    }
+    if (!line.tableColumns.empty())
+        for (SummaryTable& table : tables)
+            table = table.withColumns(line.tableColumns);
     return tables;
 }
 
-void InferenceReport::write(std::ostream& out, CommandLine::Format format,
+void InferenceReport::write(std::ostream& out, const CommandLine& line,
                             const std::vector<SummaryTable>& tables) {
+    const CommandLine::Format format = line.format;
     if (format == CommandLine::Format::Json && tables.size() == 2) {
-        out << "{\"averages\": " << jsonArray(tables[0])
-            << ",\n\"importance\": " << jsonArray(tables[1]) << "}\n";
+        out << "{\"" << AveragingTables::kAveragesName << "\": " << jsonArray(tables[0]) << ",\n\""
+            << AveragingTables::kImportanceName << "\": " << jsonArray(tables[1]) << "}\n";
         return;
     }
-    const std::string_view between = format == CommandLine::Format::Text  ? Report::kLineEnd
-                                     : format == CommandLine::Format::Csv ? "\r\n"
-                                                                          : "\n";
+    // TSV and CSV hold one table (CommandLine refuses a second).
+    const std::string_view between =
+        format == CommandLine::Format::Text ? std::string_view(Report::kLineEnd) : "\n";
     for (std::size_t t = 0; t < tables.size(); ++t) {
         if (t > 0)
             out << between;
-        SummaryTableWriter::write(out, tableFormat(format), tables[t]);
+        SummaryTableWriter::write(out, tableFormat(format), tables[t], line.digits);
     }
 }
 

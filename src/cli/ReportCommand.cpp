@@ -164,7 +164,7 @@ int ReportCommand::writeInference(const CommandLine& line, const Statistics& sta
         return kDataRefused;
     }
     const auto& written = std::get<std::vector<SummaryTable>>(tables);
-    InferenceReport::write(out, line.format, written);
+    InferenceReport::write(out, line, written);
     // Only the text table shows its notes, such as that the terms' counts differ: standard error
     // tells them whatever the format, leaving the tables as scripts read them.
     for (const SummaryTable& table : written)

@@ -91,6 +91,13 @@ inline constexpr UserMessage kNoColumnForN{
 inline constexpr UserMessage kColumnsShareRole{
     "the columns {positions} of the header are each named {names}: choose one with {option}."};
 
+// One column chosen by the options for two roles (a usage error): {column} as shown, "2" or
+// "2 (\"AIC\")", {first} and {second} the roles with their options, such as "the names
+// (--name-column)" or "the estimate of --average b_age=se_age".
+inline constexpr UserMessage kColumnChosenTwice{
+    "the column {column} is chosen for both {first} and {second}: choose a column of its own for "
+    "each."};
+
 // ostrel-report's words after a refused field: the column it was read from, as "2" or
 // "2 ("AIC")", and the option that chooses another; {values} as above.
 inline constexpr UserMessage kValuesReadFrom{
@@ -181,6 +188,21 @@ inline constexpr UserMessage kTooManyTerms{
 inline constexpr UserMessage kUnequalCounts{
     "The terms are held by {fewest} to {most} models: sums of weights compare fairly only "
     "between terms held by equally many models (Burnham and Anderson 2002)."};
+
+// The columns of a table asked for by --columns (usage errors): {column} the name given,
+// {table} the table's ("averages"), {columns} the names it has, parted by commas; {format} the
+// format asked for.
+inline constexpr UserMessage kNoColumnInTable{
+    "no column \"{column}\" in the {table} table (use {columns})"};
+inline constexpr UserMessage kColumnNamedTwice{"the column \"{column}\" is named twice"};
+inline constexpr UserMessage kColumnsOfTwoTables{
+    "--columns names the columns of one table, and --average with --importance writes two in "
+    "{format}: run the command once for each table"};
+// --average with --importance whose terms are a column of their own: their rows are not the
+// averages' rows, and a TSV or CSV file holds one table.
+inline constexpr UserMessage kOneTableAFile{
+    "{format} holds one table, and the sums of weights of --terms-column's terms are not rows of "
+    "the averages: run the command twice, once with --average and once with --importance"};
 
 // Any message above about a named file.
 inline constexpr UserMessage kInFile{"{file}: {message}"};

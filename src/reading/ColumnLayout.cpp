@@ -5,10 +5,23 @@
 #include "text/Utf8Text.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
 namespace {
+
+// The roles of the columns the options choose, as messages word them.
+constexpr std::string_view kNamesRole = "the names (--name-column)";
+constexpr std::string_view kValuesRole = "the values (--aic-column)";
+constexpr std::string_view kLogLikelihoodRole = "ln L (--loglik-column)";
+constexpr std::string_view kKRole = "K (--k-column)";
+constexpr std::string_view kNRole = "n (--n-column)";
+
+ChosenColumn chosen(const ColumnChoice& column, std::string_view role) {
+    return {column, std::string(role)};
+}
 
 // Where a column lies among `names`, counted from 0, or why it cannot be found.
 std::variant<std::size_t, ReadError> find(const ColumnChoice& choice,
@@ -39,14 +52,14 @@ template <typename Place>
 std::optional<ReadError> placeCells(const ColumnLayout& columns, FieldLayout& fields,
                                     const std::vector<std::string>* names, Place place) {
     const auto placed =
-        [&](const ColumnChoice& choice) -> std::variant<FieldLayout::Cell, ReadError> {
-        FieldLayout::Cell cell{0, choice.shown(), {}};
+        [&](const ChosenColumn& choice) -> std::variant<FieldLayout::Cell, ReadError> {
+        FieldLayout::Cell cell{0, choice.column.shown(), {}};
         if (auto error = place(choice, cell.field))
             return *error;
         cell.name = names ? (*names)[cell.field] : "column " + std::to_string(cell.field + 1);
         return cell;
     };
-    for (const ColumnChoice& choice : columns.numberColumns) {
+    for (const ChosenColumn& choice : columns.numberColumns) {
         auto cell = placed(choice);
         if (auto* error = std::get_if<ReadError>(&cell))
             return *error;
@@ -89,11 +102,14 @@ struct HeaderColumns {
     std::vector<std::string> names;
     std::vector<Role> roles;
     std::vector<bool> taken;
+    // The role each column is chosen for by the options, empty for one they do not choose.
+    std::vector<std::string> chosenFor;
 
     explicit HeaderColumns(std::vector<std::string> columnNames) : names(std::move(columnNames)) {
         for (const std::string& name : names)
             roles.push_back(HeaderNames::roleOf(name));
         taken.assign(names.size(), false);
+        chosenFor.assign(names.size(), {});
     }
 
     // R's row names and pandas' index: a first column without a name.
@@ -140,13 +156,23 @@ struct HeaderColumns {
     }
 };
 
-std::optional<ReadError> placeChoice(const ColumnChoice& choice, HeaderColumns& header,
+// A chosen column found in the header and taken; one that another role chose already is
+// refused, as "--name-column model --aic-column 1" would read the names as values.
+std::optional<ReadError> placeChoice(const ChosenColumn& choice, HeaderColumns& header,
                                      std::size_t& into) {
-    const auto found = find(choice, header.names);
+    const auto found = find(choice.column, header.names);
     if (const auto* error = std::get_if<ReadError>(&found))
         return *error;
-    into = std::get<std::size_t>(found);
+    const std::size_t field = std::get<std::size_t>(found);
+    if (!header.chosenFor[field].empty()) {
+        ReadError error{ReadError::Kind::ColumnChosenTwice, 0};
+        error.column = header.shown(field);
+        error.chosenFor = {header.chosenFor[field], choice.role};
+        return error;
+    }
+    into = field;
     header.taken[into] = true;
+    header.chosenFor[into] = choice.role;
     return std::nullopt;
 }
 
@@ -154,21 +180,23 @@ std::optional<ReadError> placeChoice(const ColumnChoice& choice, HeaderColumns& 
 std::optional<ReadError> placeChosen(const ColumnLayout& layout, HeaderColumns& header,
                                      FieldLayout& fields) {
     if (layout.nameColumn)
-        if (auto error = placeChoice(*layout.nameColumn, header, fields.name))
+        if (auto error = placeChoice(chosen(*layout.nameColumn, kNamesRole), header, fields.name))
             return error;
     fields.logLikelihood = layout.logLikelihoodColumn.has_value();
-    if (const auto& chosen = layout.valueColumn())
-        if (auto error = placeChoice(*chosen, header, fields.aic))
+    if (const auto& value = layout.valueColumn())
+        if (auto error =
+                placeChoice(chosen(*value, fields.logLikelihood ? kLogLikelihoodRole : kValuesRole),
+                            header, fields.aic))
             return error;
     if (layout.kColumn) {
         std::size_t k = 0;
-        if (auto error = placeChoice(*layout.kColumn, header, k))
+        if (auto error = placeChoice(chosen(*layout.kColumn, kKRole), header, k))
             return error;
         fields.k = k;
     }
     if (layout.nColumn) {
         std::size_t n = 0;
-        if (auto error = placeChoice(*layout.nColumn, header, n))
+        if (auto error = placeChoice(chosen(*layout.nColumn, kNRole), header, n))
             return error;
         fields.n = n;
     }
@@ -279,6 +307,23 @@ std::string ColumnChoice::shown() const {
     return quoted;
 }
 
+std::vector<ChosenColumn> ColumnLayout::chosenColumns() const {
+    std::vector<ChosenColumn> columns;
+    const std::pair<const std::optional<ColumnChoice>*, std::string_view> roles[] = {
+        {&nameColumn, kNamesRole},
+        {&aicColumn, kValuesRole},
+        {&logLikelihoodColumn, kLogLikelihoodRole},
+        {&kColumn, kKRole},
+        {&nColumn, kNRole}};
+    for (const auto& [column, role] : roles)
+        if (*column)
+            columns.push_back(chosen(**column, role));
+    columns.insert(columns.end(), numberColumns.begin(), numberColumns.end());
+    if (textColumn)
+        columns.push_back(*textColumn);
+    return columns;
+}
+
 void ColumnLayout::setShared(FieldLayout& fields) const {
     fields.decimalComma =
         decimalComma.value_or(fields.separator == FieldLayout::Separator::Semicolon);
@@ -306,8 +351,8 @@ FieldLayout ColumnLayout::withoutHeader() const {
         fields.kShown = std::to_string(*fields.k + 1);
     if (fields.n)
         fields.nShown = std::to_string(*fields.n + 1);
-    placeCells(*this, fields, nullptr, [](const ColumnChoice& choice, std::size_t& into) {
-        into = choice.number - 1;
+    placeCells(*this, fields, nullptr, [](const ChosenColumn& choice, std::size_t& into) {
+        into = choice.column.number - 1;
         return std::optional<ReadError>();
     });
     return fields;
@@ -335,7 +380,7 @@ std::variant<FieldLayout, ReadError> ColumnLayout::fromHeader(std::string_view l
     if (auto error = placeNamed(*this, header, fields))
         return *error;
     if (auto error = placeCells(*this, fields, &header.names,
-                                [&](const ColumnChoice& choice, std::size_t& into) {
+                                [&](const ChosenColumn& choice, std::size_t& into) {
                                     return placeChoice(choice, header, into);
                                 }))
         return *error;

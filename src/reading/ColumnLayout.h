@@ -25,6 +25,15 @@ struct ColumnChoice {
     bool operator==(const ColumnChoice&) const = default;
 };
 
+// A column the options choose, with the words that name its role in messages: "the names
+// (--name-column)", "the estimate of --average b_age=se_age".
+struct ChosenColumn {
+    ColumnChoice column;
+    std::string role;
+
+    bool operator==(const ChosenColumn&) const = default;
+};
+
 // How to read a file's columns: whether its first line is a header, which columns hold the
 // name, the AIC value and K, and the criterion, which decides whether K is read and which K it
 // accepts. Without a header, unchosen columns are the first, second and third. With one, an
@@ -42,8 +51,8 @@ struct ColumnLayout {
     std::optional<ColumnChoice> nColumn;
     Criterion criterion;
     // Columns read into a ModelCells beside the name and the value: numbers, and one of text.
-    std::vector<ColumnChoice> numberColumns;
-    std::optional<ColumnChoice> textColumn;
+    std::vector<ChosenColumn> numberColumns;
+    std::optional<ChosenColumn> textColumn;
     // The separator chosen; without one, a header line's own separator (a tab, else the more
     // frequent of semicolons and commas), and without a header the window's tab or comma.
     std::optional<FieldLayout::Separator> separator;
@@ -56,11 +65,17 @@ struct ColumnLayout {
     bool readsK() const { return criterion.isComputed() || logLikelihoodColumn || kColumn; }
     bool readsCells() const { return !numberColumns.empty() || textColumn || nColumn; }
 
+    // Every column chosen, with its role: the name's, the values', K's, n's, then the cells'.
+    // One column chosen for two roles is refused, by the command's options where they say so
+    // and by fromHeader where only the header does, as when a name and a number are one column.
+    std::vector<ChosenColumn> chosenColumns() const;
+
     // The fields of a file without a header.
     FieldLayout withoutHeader() const;
     // The fields of a file with the header line `line`; a column named that the header lacks,
-    // a number beyond its columns, a role that no column or more than one can be found for, or
-    // a decimal comma in fields parted by commas, is refused as a usage error.
+    // a number beyond its columns, a role that no column or more than one can be found for, a
+    // column chosen for two roles, or a decimal comma in fields parted by commas, is refused as
+    // a usage error.
     std::variant<FieldLayout, ReadError> fromHeader(std::string_view line) const;
 
     // The column chosen for the AIC value, or for ln L in its place.

@@ -163,6 +163,11 @@ std::string ReadError::message() const {
                                                    {"firstN", wholeNumber(sizes.first)},
                                                    {"n", wholeNumber(sizes.n)}});
     }
+    case Kind::ColumnChosenTwice:
+        return messages::kColumnChosenTwice.text(
+            {{"column", column},
+             {"first", chosenFor.empty() ? "" : chosenFor.front()},
+             {"second", chosenFor.size() < 2 ? "" : chosenFor[1]}});
     case Kind::AmbiguousColumn:
         return messages::kAmbiguousColumn.text(
             {{"column", field.value_or("")}, {"columns", numberList(positions)}});

@@ -34,10 +34,11 @@ struct ReadError {
         NoNValue,                // the line has no field of its number of observations
         BadNValue,               // n is not a whole number from 1 to Criterion::kLargestCount
         UnequalSampleSizes,      // the models were fitted to different numbers of observations
-        AmbiguousColumn,  // a name the header gives more than one column chosen: a usage error
-        NoColumnForRole,  // no column of the header can be found for a role: a usage error
-        ColumnsShareRole, // more than one column of the header is named for a role: a usage error
-        RepeatedName,     // two models of the same name, which no ranking can tell apart
+        AmbiguousColumn,   // a name the header gives more than one column chosen: a usage error
+        NoColumnForRole,   // no column of the header can be found for a role: a usage error
+        ColumnsShareRole,  // more than one column of the header is named for a role: a usage error
+        RepeatedName,      // two models of the same name, which no ranking can tell apart
+        ColumnChosenTwice, // one header column chosen by the options for two roles: a usage error
     };
 
     // A criterion that cannot take a model's K, and the figures that tell why.
@@ -79,6 +80,8 @@ struct ReadError {
     // For AmbiguousColumn and ColumnsShareRole: the numbers, counted from 1, of the columns the
     // name heads; for RepeatedName, the line that gave the name first.
     std::vector<std::size_t> positions{};
+    // For ColumnChosenTwice: the two roles the column is chosen for, as ChosenColumn words them.
+    std::vector<std::string> chosenFor{};
 
     // Longest stretch of a field quoted in a message, in characters, and most header names
     // listed in one.
@@ -91,7 +94,7 @@ struct ReadError {
     bool isUsageError() const {
         return kind == Kind::NoSuchColumn || kind == Kind::DecimalCommaAmongCommas ||
                kind == Kind::AmbiguousColumn || kind == Kind::NoColumnForRole ||
-               kind == Kind::ColumnsShareRole;
+               kind == Kind::ColumnsShareRole || kind == Kind::ColumnChosenTwice;
     }
 
     bool operator==(const ReadError&) const = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writing/TableColumn.h"
 
+#include "messages/Messages.h"
 #include "messages/UserMessage.h"
 #include "model/Statistics.h"
 #include "writing/NumberMask.h"
@@ -263,7 +264,7 @@ std::optional<std::vector<ShownColumn>> TableColumn::named(const std::vector<std
         }
         if (std::any_of(columns.begin(), columns.end(),
                         [&](const ShownColumn& c) { return c.key == key; })) {
-            error = "the column \"" + key + "\" is named twice";
+            error = messages::kColumnNamedTwice.text({{"column", key}});
             return std::nullopt;
         }
         columns.push_back(*column);

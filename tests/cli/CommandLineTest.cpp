@@ -302,9 +302,13 @@ TEST(CommandLine, AveragesAndImportance) {
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->infers());
     const ColumnLayout layout = line->columns();
-    EXPECT_EQ(layout.numberColumns,
-              (std::vector<ColumnChoice>{{0, "b_age"}, {0, "se_age"}, {4, ""}, {5, ""}}));
-    EXPECT_EQ(layout.textColumn, (ColumnChoice{0, "terms"}));
+    EXPECT_EQ(
+        layout.numberColumns,
+        (std::vector<ChosenColumn>{{{0, "b_age"}, "the estimate of --average b_age=se_age"},
+                                   {{0, "se_age"}, "the standard error of --average b_age=se_age"},
+                                   {{4, ""}, "the estimate of --average 4=5"},
+                                   {{5, ""}, "the standard error of --average 4=5"}}));
+    EXPECT_EQ(layout.textColumn, (ChosenColumn{{0, "terms"}, "the terms (--terms-column)"}));
     EXPECT_EQ(line->averagingOptions().formula, StandardErrorFormula::Old);
     EXPECT_EQ(line->averagingOptions().level, 0.9);
 

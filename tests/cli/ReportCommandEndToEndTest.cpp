@@ -518,7 +518,8 @@ TEST_F(ReportCommandEndToEnd, AveragesTakeTheWeightsOfTheChosenCriterion) {
 }
 
 // Each option reaches the tables: the formula and level in the heading and the figures, the
-// columns by number without a header, standard input, and both tables one after the other.
+// columns by number without a header, standard input, and both tables one after the other, or
+// in TSV and CSV one table (ImportanceJoinsTheAveragesInOneTableForScripts).
 TEST_F(ReportCommandEndToEnd, AveragingOptionsReachTheTables) {
     const std::string file = example("averaging-example.tsv");
     const std::string both = "--header --average b_age=se_age --importance ";
@@ -539,9 +540,8 @@ TEST_F(ReportCommandEndToEnd, AveragingOptionsReachTheTables) {
         {both + file, {"Model-averaged estimates", "\r\n\r\nSums of AIC weights by term\r\n"}},
         {both + "-f tsv " + file,
          {"parameter\tmodels\tsum_of_weights\testimate\tse\tlower\tupper\tfull_estimate\t"
-          "full_se\tfull_lower\tfull_upper\nb_age\t2\t",
-          "\n\nterm\tmodels\tsum_of_weights\nb_age\t2\t"}},
-        {both + "-f csv " + file, {"parameter,models,", "\r\n\r\nterm,models,sum_of_weights\r\n"}},
+          "full_se\tfull_lower\tfull_upper\nb_age\t2\t"}},
+        {both + "-f csv " + file, {"parameter,models,"}},
         {both + "-f json " + file,
          {"{\"averages\": [\n  {\"parameter\": \"b_age\", \"models\": 2, ",
           "}\n],\n\"importance\": [\n  {\"term\": \"b_age\", \"models\": 2, ", "}\n]}\n"}},
@@ -567,8 +567,135 @@ TEST_F(ReportCommandEndToEnd, AveragingOptionsReachTheTables) {
     ASSERT_EQ(rows.size(), 2u) << plain.out;
     EXPECT_EQ(rows[0].at("parameter"), "column 4");
     EXPECT_EQ(rows[1].at("parameter"), "column 6");
-    EXPECT_NE(plain.out.find("\n\nterm\tmodels\tsum_of_weights\ncolumn 4\t2\t"), std::string::npos)
-        << plain.out;
+    EXPECT_EQ(plain.out.find("term"), std::string::npos) << plain.out;
+}
+
+// A TSV or CSV file holds one table, as read.delim and pandas read it: where the terms are the
+// averaged parameters, each parameter's row of averages carries its count of models and sum of
+// weights, the very figures of the importance, and the importance's note still comes; terms of
+// a column of their own are no parameter's rows, and the two are refused together.
+TEST_F(ReportCommandEndToEnd, ImportanceJoinsTheAveragesInOneTableForScripts) {
+    const std::string file = example("averaging-example.tsv");
+    const std::string averages = "--header --average b_age=se_age --average b_sex=se_sex ";
+    for (const std::string format : {"tsv", "csv"}) {
+        const CommandResult joined = run(averages + "--importance -f " + format + " " + file);
+        ASSERT_EQ(joined.status, 0) << joined.err;
+        const CommandResult alone = run(averages + "-f " + format + " " + file);
+        ASSERT_EQ(alone.status, 0) << alone.err;
+        EXPECT_EQ(joined.out, alone.out) << format;
+        EXPECT_EQ(std::count(joined.out.begin(), joined.out.end(), '\n'), 3) << joined.out;
+    }
+    // The terms of the formulas are the parameters' (age and b_age, sex and b_sex).
+    const auto rows = tsvRows(run(averages + "--importance -f tsv " + file).out);
+    const auto terms =
+        tsvRows(run("--header --importance --terms-column terms -f tsv " + file).out);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(terms.size(), 2u);
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        EXPECT_EQ(rows[p].at("parameter"), "b_" + terms[p].at("term"));
+        EXPECT_EQ(rows[p].at("models"), terms[p].at("models"));
+        EXPECT_EQ(rows[p].at("sum_of_weights"), terms[p].at("sum_of_weights"));
+    }
+
+    const fs::path unequal = write(
+        "unequal.tsv", "m\tAIC\tb\tse_b\tc\tse_c\nA\t1\t1\t0.1\t2\t0.2\nB\t2\t1\t0.1\tNA\tNA\n");
+    const CommandResult noted =
+        run("--header --average b=se_b --average c=se_c --importance -f csv '" + unequal.string() +
+            "'");
+    ASSERT_EQ(noted.status, 0) << noted.err;
+    EXPECT_EQ(std::count(noted.out.begin(), noted.out.end(), '\n'), 3) << noted.out;
+    EXPECT_NE(noted.err.find("The terms are held by 1 to 2 models"), std::string::npos)
+        << noted.err;
+
+    for (const std::string format : {"tsv", "csv"}) {
+        const CommandResult refused =
+            run(averages + "--importance --terms-column terms -f " + format + " " + file);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(refused.out.empty());
+        EXPECT_EQ(refused.err,
+                  "ostrel-report: -f " + format +
+                      " holds one table, and the sums of weights of --terms-column's terms are "
+                      "not rows of the averages: run the command twice, once with --average and "
+                      "once with --importance\nTry 'ostrel-report --help' for more information.\n");
+    }
+}
+
+// --columns chooses the summary table's columns in its order, in every format, and --digits
+// sets the Markdown and LaTeX figures as the model table's: one number of decimals a column,
+// one more for the weights.
+TEST_F(ReportCommandEndToEnd, ColumnsAndDigitsShapeTheSummaryTables) {
+    const std::string file = example("averaging-example.tsv");
+    const std::string averages = "--header --average b_age=se_age --average b_sex=se_sex ";
+    const std::string importance = "--header --importance --terms-column terms ";
+    const std::string heading =
+        "Model-averaged estimates over the AIC weights. 95% limits; unconditional SE by the "
+        "revised formula, Burnham and Anderson (2002) eq. 6.12";
+    const struct {
+        std::string arguments;
+        std::string out;
+    } cases[] = {
+        {averages + "--columns parameter,estimate,se -f tsv",
+         "parameter\testimate\tse\n"
+         "b_age\t0.5583001734869507\t0.11483223245238909\n"
+         "b_sex\t1.3270389925783035\t0.4171212319853574\n"},
+        {averages + "--importance --columns parameter,models,sum_of_weights -f tsv",
+         "parameter\tmodels\tsum_of_weights\n"
+         "b_age\t2\t0.9583762375033816\n"
+         "b_sex\t2\t0.5857263949127343\n"},
+        {importance + "--columns sum_of_weights,term -f csv",
+         "sum_of_weights,term\r\n0.9583762375033816,age\r\n0.5857263949127343,sex\r\n"},
+        {averages + "--columns se,parameter -f json",
+         "[\n  {\"se\": 0.11483223245238909, \"parameter\": \"b_age\"},\n"
+         "  {\"se\": 0.4171212319853574, \"parameter\": \"b_sex\"}\n]\n"},
+        // Without --digits each figure keeps its own decimals, as by default.
+        {averages + "--columns parameter,estimate,full_estimate -f markdown",
+         "Table: " + heading +
+             "\n\n"
+             "| parameter | estimate | full estimate |\n"
+             "| :-------- | -------: | ------------: |\n"
+             "| b\\_age    |   0.5583 |        0.5351 |\n"
+             "| b\\_sex    |    1.327 |        0.7773 |\n"},
+        {importance + "--columns term,sum_of_weights -f latex",
+         "\\begin{tabular}{lr}\n\\multicolumn{2}{l}{Sums of AIC weights by term} \\\\\n"
+         "\\toprule\nterm & sum of weights \\\\\n\\midrule\n"
+         "age  &         0.9584 \\\\\nsex  &         0.5857 \\\\\n"
+         "\\bottomrule\n\\end{tabular}\n"},
+        {averages + "--columns parameter,estimate,se,full_upper --digits 3 -f markdown",
+         "Table: " + heading +
+             "\n\n"
+             "| parameter | estimate |    SE | full upper |\n"
+             "| :-------- | -------: | ----: | ---------: |\n"
+             "| b\\_age    |    0.558 | 0.115 |      0.845 |\n"
+             "| b\\_sex    |    1.327 | 0.417 |      2.203 |\n"},
+        {averages + "--columns parameter,sum_of_weights,lower,full_lower --digits 1 -f latex",
+         "\\begin{tabular}{lrrr}\n"
+         "\\multicolumn{4}{l}{Model-averaged estimates over the AIC weights} \\\\\n"
+         "\\multicolumn{4}{l}{95\\% limits; unconditional SE by the revised formula, Burnham "
+         "and Anderson (2002) eq. 6.12} \\\\\n"
+         "\\toprule\nparameter & sum of weights & lower & full lower \\\\\n\\midrule\n"
+         "b\\_age    &           0.96 &   0.3 &        0.2 \\\\\n"
+         "b\\_sex    &           0.59 &   0.5 &     $-$0.6 \\\\\n"
+         "\\bottomrule\n\\end{tabular}\n"},
+        {importance + "--digits 0 -f markdown", "Table: Sums of AIC weights by term\n\n"
+                                                "| term | models | sum of weights |\n"
+                                                "| :--- | -----: | -------------: |\n"
+                                                "| age  |      2 |            1.0 |\n"
+                                                "| sex  |      2 |            0.6 |\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = run(c.arguments + " " + file);
+        ASSERT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        EXPECT_EQ(result.out, c.out) << c.arguments;
+    }
+    // Both tables of a Markdown file take the digits.
+    const CommandResult both = run(averages + "--importance --digits 2 -f markdown " + file);
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_NE(
+        both.out.find("| b\\_sex    |      2 |          0.586 |     1.33 | 0.42 |  0.51 |  2.14 |"),
+        std::string::npos)
+        << both.out;
+    EXPECT_NE(both.out.find("| b\\_sex |      2 |          0.586 |\n"), std::string::npos)
+        << both.out;
 }
 
 // The sums of weights of terms held by unequal numbers of models come with the caution under
@@ -1046,6 +1173,74 @@ TEST_F(ReportCommandEndToEnd, UnreadableFileExitsOne) {
     EXPECT_NE(folder.err.find("folder"), std::string::npos);
 }
 
+// One column given two roles would read the names as values, or an estimate as its own
+// standard error, and write figures that look right: the options refuse it by number or by
+// name, and the header where a name and a number turn out to be one column.
+TEST_F(ReportCommandEndToEnd, AColumnChosenForTwoRolesIsAUsageError) {
+    const std::string file = example("averaging-example.tsv");
+    const std::string each = ": choose a column of its own for each.";
+    const struct {
+        std::string arguments;
+        std::string reason;
+    } cases[] = {
+        {"--name-column 2 --aic-column 2",
+         "the column 2 is chosen for both the names (--name-column) and the values "
+         "(--aic-column)" +
+             each},
+        {"--aic-column 3 --k-column 3 --criterion aicc --sample-size 20",
+         "the column 3 is chosen for both the values (--aic-column) and K (--k-column)" + each},
+        {"--loglik-column 2 --k-column 2",
+         "the column 2 is chosen for both ln L (--loglik-column) and K (--k-column)" + each},
+        {"--name-column 3 --n-column 3 --criterion bic",
+         "the column 3 is chosen for both the names (--name-column) and n (--n-column)" + each},
+        {"--header --average 4=4",
+         "the column 4 is chosen for both the estimate of --average 4=4 and the standard error "
+         "of --average 4=4" +
+             each},
+        {"--header --average b_age=se_age --average b_sex=se_age",
+         "the column \"se_age\" is chosen for both the standard error of --average "
+         "b_age=se_age and the standard error of --average b_sex=se_age" +
+             each},
+        {"--header --average b_age=se_age --importance --terms-column b_age",
+         "the column \"b_age\" is chosen for both the estimate of --average b_age=se_age and "
+         "the terms (--terms-column)" +
+             each},
+        {"--header --aic-column AIC --average AIC=se_age",
+         "the column \"AIC\" is chosen for both the values (--aic-column) and the estimate of "
+         "--average AIC=se_age" +
+             each},
+        // Only the header tells that these are one column.
+        {"--header --name-column model --aic-column 1",
+         "averaging-example.tsv: the column 1 (\"model\") is chosen for both the names "
+         "(--name-column) and the values (--aic-column)" +
+             each},
+        {"--header --average b_age=4",
+         "averaging-example.tsv: the column 4 (\"b_age\") is chosen for both the estimate of "
+         "--average b_age=4 and the standard error of --average b_age=4" +
+             each},
+        {"--header --k-column K --criterion aicc --sample-size 20 --average 3=se_age",
+         "averaging-example.tsv: the column 3 (\"K\") is chosen for both K (--k-column) and the "
+         "estimate of --average 3=se_age" +
+             each},
+        {"--header --average b_age=se_age --importance --terms-column 4",
+         "averaging-example.tsv: the column 4 (\"b_age\") is chosen for both the estimate of "
+         "--average b_age=se_age and the terms (--terms-column)" +
+             each},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = run(c.arguments + " " + file);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_TRUE(result.out.empty()) << c.arguments;
+        EXPECT_EQ(result.err, "ostrel-report: " + c.reason +
+                                  "\nTry 'ostrel-report --help' for more information.\n")
+            << c.arguments;
+    }
+    // A column the options choose once, and the header finds for another role by its name,
+    // stays as it was: --average reads the AIC's column as an estimate, and K's as its error.
+    const CommandResult found = run("--header --average 2=3 -f tsv " + file);
+    EXPECT_EQ(found.status, 0) << found.err;
+}
+
 // The reason on one line, then where to look, and nothing on standard output.
 TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
     const std::string level = "the confidence level must be a number between 0 and 1, such as "
@@ -1080,6 +1275,25 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
          "--digits takes a whole number from 0 to 6, not \"-1\""},
         {"--header --aic-column 5 " + example(),
          "worked-example.txt: the header has no column 5; its columns are \"A1\", \"204\"."},
+        // The summary tables' columns, by their own names.
+        {"--average 4=5 --columns model,weight -f tsv " + example(),
+         "no column \"model\" in the averages table (use parameter, models, sum_of_weights, "
+         "estimate, se, lower, upper, full_estimate, full_se, full_lower, full_upper)"},
+        {"--importance --terms-column 4 --columns term,estimate -f markdown " + example(),
+         "no column \"estimate\" in the importance table (use term, models, sum_of_weights)"},
+        {"--average 4=5 --importance --columns parameter,weight -f csv " + example(),
+         "no column \"weight\" in the averages table (use parameter, models, sum_of_weights, "
+         "estimate, se, lower, upper, full_estimate, full_se, full_lower, full_upper)"},
+        {"--average 4=5 --columns parameter,se,parameter -f json " + example(),
+         "the column \"parameter\" is named twice"},
+        {"--columns model,weight,model -f tsv " + example(), "the column \"model\" is named twice"},
+        {"--average 4=5 --importance --columns parameter -f latex " + example(),
+         "--columns names the columns of one table, and --average with --importance writes two "
+         "in -f latex: run the command once for each table"},
+        {"--average 4=5 --columns parameter " + example(),
+         "--columns is used only by the tables: tsv, csv, json, markdown and latex"},
+        {"--average 4=5 --digits 2 -f csv " + example(),
+         "--digits is used only by the Markdown and LaTeX tables"},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.arguments);

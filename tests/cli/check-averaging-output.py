@@ -3,8 +3,9 @@
 """Reads what ostrel-report --average and --importance write for the averaging example, in every
 table format, in the tools that read them, with the checks of check-averaging-tables.py: JSON and
 CSV read back as the TSV, pdflatex typesets the LaTeX and pandoc renders the Markdown. Both tables
-written together are read too: the JSON as one object holding both arrays, the TSV and CSV as the
-two tables with an empty line between, the LaTeX typeset and the Markdown rendered as two tables.
+written together are read too: the JSON as one object holding both arrays, the LaTeX typeset and
+the Markdown rendered as two tables. A TSV or CSV file holds one table: with the terms of the
+averaged parameters it is the averages' table, and with a column of terms the two are refused.
 
 Usage: check-averaging-output.py OSTREL_REPORT EXAMPLES_DIR
 """
@@ -36,11 +37,16 @@ def report(program, example, arguments, form):
 
 def check_both(program, example, folder, single):
     """The two tables written together, against each written alone."""
-    both = {form: report(program, example, BOTH, form) for form in SUFFIXES}
+    both = {form: report(program, example, BOTH, form) for form in SUFFIXES
+            if form not in ("tsv", "csv")}
     alone = {form: report(program, example, AVERAGES, form) for form in SUFFIXES}
     terms = {form: report(program, example, IMPORTANCE, form) for form in SUFFIXES}
-    assert both["tsv"] == alone["tsv"] + b"\n" + terms["tsv"], "TSV: the two tables, an empty line"
-    assert both["csv"] == alone["csv"] + b"\r\n" + terms["csv"], "CSV: the two tables, an empty line"
+    for form in ("tsv", "csv"):
+        joined = report(program, example, AVERAGES + ["--importance"], form)
+        assert joined == alone[form], f"{form}: the averages' table, which holds the importance"
+        refused = subprocess.run([program, *BOTH, "-f", form, str(example)], capture_output=True,
+                                 timeout=60, check=False)
+        assert refused.returncode == 2 and not refused.stdout, f"{form}: two tables not refused"
     whole = json.loads(both["json"])
     assert list(whole) == ["averages", "importance"], f"JSON keys {list(whole)}"
     assert whole["averages"] == json.loads(alone["json"]), "JSON averages as written alone"

@@ -616,8 +616,10 @@ ColumnLayout withCells(bool header, std::vector<ColumnChoice> numbers,
                        std::optional<ColumnChoice> text = {}) {
     ColumnLayout columns;
     columns.header = header;
-    columns.numberColumns = std::move(numbers);
-    columns.textColumn = std::move(text);
+    for (const ColumnChoice& number : numbers)
+        columns.numberColumns.push_back({number, "a number"});
+    if (text)
+        columns.textColumn = ChosenColumn{*text, "the text"};
     return columns;
 }
 

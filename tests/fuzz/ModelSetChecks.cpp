@@ -274,6 +274,11 @@ void checkRefusal(const ReadError& error, const CheckedLineSource& source,
                     error.positions.size() >= 2,
                 "columns named alike for one role but in a header");
         break;
+    case ReadError::Kind::ColumnChosenTwice:
+        require(columns.header && error.line == 0 && source.calls() == 1 &&
+                    error.chosenFor.size() == 2,
+                "a column chosen for two roles but in a header");
+        break;
     case ReadError::Kind::RepeatedName:
         require(false, "the reader refused a repeated name, which only the command does");
         break;
