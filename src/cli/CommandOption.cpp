@@ -146,6 +146,36 @@ std::optional<CommandLine::Format> parseFormat(const std::string& text) {
     return std::nullopt;
 }
 
+// Values of each option worth trying, good and bad: the fuzzer draws from them.
+constexpr std::string_view kCountTrials[] = {"2", "3", "7", "1"};
+constexpr std::string_view kFormatTrials[] = {"text",     "tsv",   "csv", "json",
+                                              "markdown", "latex", "svg"};
+constexpr std::string_view kConfidenceTrials[] = {"0.5", "0.95", "1"};
+constexpr std::string_view kColumnsTrials[] = {"model,weight",
+                                               "model,k,aicc,delta_aicc,weight",
+                                               "rank",
+                                               "parameter,estimate",
+                                               "term,sum_of_weights",
+                                               "weight,weight"};
+constexpr std::string_view kDigitsTrials[] = {"0", "2", "6", "7"};
+constexpr std::string_view kCriterionTrials[] = {"aic", "aicc", "BIC", "qaic", "QAICc", "dic"};
+constexpr std::string_view kSampleSizeTrials[] = {"1", "3", "20", "4503599627370496", "0"};
+constexpr std::string_view kCHatTrials[] = {"1", "1.8", "40", "0.5"};
+constexpr std::string_view kLabelTrials[] = {"BIC", "WAIC", "2nd", "AICc", "weight"};
+constexpr std::string_view kDelimiterTrials[] = {"tab", "comma", "semicolon", "space"};
+constexpr std::string_view kNameColumnTrials[] = {"1", "2", "model", "x"};
+constexpr std::string_view kAicColumnTrials[] = {"1", "2", "3", "AIC", "aic"};
+constexpr std::string_view kKColumnTrials[] = {"2", "3", "4", "K", "df"};
+constexpr std::string_view kLoglikColumnTrials[] = {"2", "3", "logLik", "LL"};
+constexpr std::string_view kNColumnTrials[] = {"3", "4", "n", "nobs"};
+constexpr std::string_view kAverageTrials[] = {"3=4", "4=5", "b_age=se_age", "2=2", "x"};
+constexpr std::string_view kSeFormulaTrials[] = {"revised", "old", "new"};
+constexpr std::string_view kCiLevelTrials[] = {"0.9", "0.95", "1"};
+constexpr std::string_view kTermsColumnTrials[] = {"3", "4", "terms"};
+constexpr std::string_view kTitleTrials[] = {"", "T", "A title with <b>&</b>"};
+constexpr std::string_view kTopTrials[] = {"1", "3", "99", "0"};
+constexpr std::string_view kWeightAxisTrials[] = {"full", "fit", "log"};
+
 // The entries in the order --help and the manual page list them. A help text's lines are those
 // of --help, where they break after a clause rather than at the last word that fits.
 constexpr CommandOption kOptions[] = {
@@ -158,7 +188,8 @@ constexpr CommandOption kOptions[] = {
          if (!line.count)
              error = "the count must be a whole number of at least 2, not \"" + value + "\"";
          return line.count.has_value();
-     }},
+     },
+     kCountTrials},
     {"-f", "--format", "F",
      "text (the report, CR LF line ends), tsv, csv or json;\n"
      "markdown or latex, tables for a paper (see --digits);\n"
@@ -173,7 +204,8 @@ constexpr CommandOption kOptions[] = {
          }
          line.format = *format;
          return true;
-     }},
+     },
+     kFormatTrials},
     {"", "--sort", "",
      "rows in increasing AIC, ties in file order; the tables add\n"
      "the columns rank and cumulative_weight",
@@ -195,7 +227,8 @@ constexpr CommandOption kOptions[] = {
                      value + "\"";
          line.sort = true;
          return line.confidenceLevel.has_value();
-     }},
+     },
+     kConfidenceTrials},
     {"", "--columns", "LIST",
      "the table's columns, named as below, in the order given,\n"
      "parted by commas, such as model,k,aicc,delta_aicc,weight",
@@ -215,7 +248,8 @@ constexpr CommandOption kOptions[] = {
          }
          line.tableColumns = *keys;
          return true;
-     }},
+     },
+     kColumnsTrials},
     {"", "--digits", "N",
      "the Markdown and LaTeX tables' decimals (0 to 6, 2 by\n"
      "default): N for the criterion, differences and ratios,\n"
@@ -230,7 +264,8 @@ constexpr CommandOption kOptions[] = {
              error = "--digits takes a whole number from 0 to " + std::to_string(kMostDigits) +
                      ", not \"" + value + "\"";
          return line.digits.has_value();
-     }},
+     },
+     kDigitsTrials},
     {"", "--criterion", "C",
      "rank by aic (the default), aicc, bic, qaic or qaicc (any\n"
      "letter case), worked out from the AIC and K, the number\n"
@@ -248,7 +283,8 @@ constexpr CommandOption kOptions[] = {
          }
          line.criterion = *kind;
          return true;
-     }},
+     },
+     kCriterionTrials},
     {"", "--sample-size", "N",
      "the number of observations n, used by aicc, bic and\n"
      "qaicc; aic and qaic take it and leave it unused",
@@ -260,7 +296,8 @@ constexpr CommandOption kOptions[] = {
              error = "the sample size must be a whole number from 1 to 4503599627370496, not \"" +
                      value + "\"";
          return line.sampleSize.has_value();
-     }},
+     },
+     kSampleSizeTrials},
     {"", "--c-hat", "C",
      "the overdispersion factor (1 or more), for qaic and qaicc;\n"
      "above 1 it counts as one more parameter (K + 1)",
@@ -270,7 +307,8 @@ constexpr CommandOption kOptions[] = {
          if (!line.cHat)
              error = "c-hat must be a number of at least 1, such as 1.8, not \"" + value + "\"";
          return line.cHat.has_value();
-     }},
+     },
+     kCHatTrials},
     {"", "--label", "NAME",
      "the values already are NAME (AICc from elsewhere, BIC,\n"
      "WAIC): ranked as read, under NAME in the columns and\n"
@@ -285,7 +323,8 @@ constexpr CommandOption kOptions[] = {
          }
          line.label = value;
          return true;
-     }},
+     },
+     kLabelTrials},
     {"", "--header", "", "the first line names the columns; fields may be quoted",
      "Quoted fields are read as in RFC 4180, so a name may hold a comma, a tab or doubled "
      "quotes.",
@@ -303,7 +342,8 @@ constexpr CommandOption kOptions[] = {
          if (!line.separator)
              error = "unknown delimiter \"" + value + "\" (use tab, comma or semicolon)";
          return line.separator.has_value();
-     }},
+     },
+     kDelimiterTrials},
     {"", "--decimal-comma", "",
      "numbers are written with a decimal comma (204,5); the\n"
      "default with semicolons, as R's read.csv2 reads them",
@@ -335,15 +375,18 @@ constexpr CommandOption kOptions[] = {
      "error.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.nameColumn, value, error);
-     }},
+     },
+     kNameColumnTrials},
     {"", "--aic-column", "C", "", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.aicColumn, value, error);
-     }},
+     },
+     kAicColumnTrials},
     {"", "--k-column", "C", "", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.kColumn, value, error);
-     }},
+     },
+     kKColumnTrials},
     {"", "--loglik-column", "C",
      "the column of each model's log-likelihood ln L, read in\n"
      "place of the AIC, which is then -2 ln L + 2K; K is read\n"
@@ -353,7 +396,8 @@ constexpr CommandOption kOptions[] = {
      "read, the tables add the columns k and log_likelihood, -(AIC - 2K)/2.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.logLikelihoodColumn, value, error);
-     }},
+     },
+     kLoglikColumnTrials},
     {"", "--n-column", "C",
      "the column of each model's number of observations n, in\n"
      "place of --sample-size; a set whose n differ is refused",
@@ -362,7 +406,8 @@ constexpr CommandOption kOptions[] = {
      "both lines.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.nColumn, value, error);
-     }},
+     },
+     kNColumnTrials},
     {"", "--average", "EST=SE",
      "instead of the model table, the parameter whose estimates\n"
      "are in column EST and standard errors in column SE,\n"
@@ -372,7 +417,7 @@ constexpr CommandOption kOptions[] = {
      "A model without the parameter has an empty cell, NA or NaN in both columns. The standard "
      "errors are unconditional (Burnham and Anderson 2002, eq. 6.12, or eq. 4.9 with "
      "--se-formula old) and the limits are the average -/+ z SE.",
-     addAverage},
+     addAverage, kAverageTrials},
     {"", "--se-formula", "F",
      "the unconditional standard error's formula: revised (the\n"
      "default, eq. 6.12) or old (eq. 4.9)",
@@ -385,7 +430,8 @@ constexpr CommandOption kOptions[] = {
          else
              error = "unknown standard error formula \"" + value + "\" (use revised or old)";
          return line.seFormula.has_value();
-     }},
+     },
+     kSeFormulaTrials},
     {"", "--ci-level", "L", "the level of the averages' limits (0 < L < 1; 0.95 by\ndefault)", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.ciLevel = parseLevel(value);
@@ -394,7 +440,8 @@ constexpr CommandOption kOptions[] = {
                      "not \"" +
                      value + "\"";
          return line.ciLevel.has_value();
-     }},
+     },
+     kCiLevelTrials},
     {"", "--importance", "",
      "instead of (or after) the averages, each term's sum of\n"
      "weights, ranked, with the number of models that hold it",
@@ -418,7 +465,8 @@ constexpr CommandOption kOptions[] = {
      "is refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.termsColumn, value, error);
-     }},
+     },
+     kTermsColumnTrials},
     {"", "--title", "TEXT",
      "the chart's title in place of the weights' name (\"AICc\n"
      "weights\"); an empty TEXT leaves the title out",
@@ -427,7 +475,8 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& line, const std::string& value, std::string&) {
          line.title = value;
          return true;
-     }},
+     },
+     kTitleTrials},
     {"", "--top", "N",
      "the chart draws the best N models (1 to 99, the most) and\n"
      "one bar for the rest, with their number and total weight",
@@ -438,7 +487,8 @@ constexpr CommandOption kOptions[] = {
              error = "--top takes a whole number of models from 1 to " +
                      std::to_string(WeightChart::kMostBars) + ", not \"" + value + "\"";
          return line.top.has_value();
-     }},
+     },
+     kTopTrials},
     {"", "--weight-axis", "A",
      "the chart's weight axis: full, from 0 to 1 (the default),\n"
      "or fit, ending just past the largest weight",
@@ -452,7 +502,8 @@ constexpr CommandOption kOptions[] = {
          else
              error = "unknown weight axis \"" + value + "\" (use full or fit)";
          return line.weightAxis.has_value();
-     }},
+     },
+     kWeightAxisTrials},
     {"-h", "--help", "", "show this help",
      "It lists these options and the columns of the tables, with two examples.",
      [](CommandLine& line, const std::string&, std::string&) {

@@ -28,6 +28,9 @@ struct CommandOption {
     // empty.
     std::string_view details;
     Setter set;
+    // Values worth trying, some of them refused, for an option with a value: the fuzzer draws
+    // from them, so a new option is fuzzed as soon as it is here.
+    std::span<const std::string_view> trials = {};
 
     bool takesValue() const { return !valueName.empty(); }
     // Whether `arg` is this option: "-n" or "--count", or for an option with a value also

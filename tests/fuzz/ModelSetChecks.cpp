@@ -944,4 +944,44 @@ void ModelSetChecks::chart(const ModelSet& set, std::string_view svg) {
             "chart holds a control character");
 }
 
+void ModelSetChecks::commandTable(std::string_view tsv) {
+    if (tsv.ends_with('\n'))
+        tsv.remove_suffix(1);
+    const std::vector<std::string_view> lines = split(tsv, '\n');
+    const std::vector<std::string_view> keys = split(lines.front(), '\t');
+    const auto columnOf = [&](std::string_view key) {
+        return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+    };
+    // The name columns hold text; every other cell is a figure, a count or a flag.
+    const std::size_t names[] = {columnOf("model"), columnOf("parameter"), columnOf("term")};
+    const std::size_t weight = columnOf("weight");
+    // Each average with its limits, as the averages table names them.
+    const std::array<std::array<std::size_t, 3>, 2> averages{
+        {{columnOf("lower"), columnOf("estimate"), columnOf("upper")},
+         {columnOf("full_lower"), columnOf("full_estimate"), columnOf("full_upper")}}};
+    double weights = 0.0;
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        const std::vector<std::string_view> cells = split(lines[line], '\t');
+        require(cells.size() == keys.size(), "a row of the command's table has its own columns");
+        std::vector<double> values(cells.size(), std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (std::find(std::begin(names), std::end(names), c) != std::end(names))
+                continue;
+            require(cells[c].find("nan") == std::string_view::npos &&
+                        cells[c].find("NaN") == std::string_view::npos,
+                    "a figure of the command's table is NaN");
+            std::from_chars(cells[c].data(), cells[c].data() + cells[c].size(), values[c]);
+        }
+        if (weight < cells.size())
+            weights += values[weight];
+        for (const auto& [lower, estimate, upper] : averages)
+            if (upper < cells.size() && std::isfinite(values[estimate]))
+                require(!(values[lower] > values[estimate]) && !(values[upper] < values[estimate]),
+                        "an average lies outside its limits");
+    }
+    if (weight < keys.size() && lines.size() > 1)
+        require(std::fabs(weights - 1.0) < 1e-9, "the weights of the command's table do not add "
+                                                 "up to 1");
+}
+
 } // namespace ostrel::fuzz

@@ -44,6 +44,9 @@ public:
     static void latex(const ModelSet& set, const Statistics& statistics, std::string_view latex,
                       const Ranking& ranking);
     static void chart(const ModelSet& set, std::string_view svg);
+    // A TSV table that ostrel-report wrote for any options: no figure is NaN, a column of
+    // weights adds up to 1, and each average lies within its limits.
+    static void commandTable(std::string_view tsv);
 };
 
 } // namespace ostrel::fuzz

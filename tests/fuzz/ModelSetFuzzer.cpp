@@ -13,6 +13,7 @@
 #include "ModelSetChecks.h"
 #include "chart/WeightChart.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOption.h"
 #include "cli/ReportCommand.h"
 #include "files/ModelFileReader.h"
 #include "files/StreamLineSource.h"
@@ -166,39 +167,6 @@ void readInHalves(std::string_view bytes) {
     }
 }
 
-// An option of ostrel-report and values worth trying, the fuzzer's choice among them. A new
-// option is reached by adding its row here.
-struct FuzzedOption {
-    std::string_view name;
-    std::vector<std::string_view> values; // empty for an option without a value
-};
-
-const std::vector<FuzzedOption>& fuzzedOptions() {
-    static const std::vector<FuzzedOption> options = {
-        {"--criterion", {"aic", "aicc", "BIC", "qaic", "QAICc", "dic"}},
-        {"--sample-size", {"1", "3", "20", "4503599627370496", "0"}},
-        {"--c-hat", {"1", "1.8", "40", "0.5"}},
-        {"--label", {"BIC", "WAIC", "2nd", "AICc", "weight"}},
-        {"--header", {}},
-        {"--name-column", {"1", "2", "model", "x"}},
-        {"--aic-column", {"1", "2", "3", "AIC", "aic"}},
-        {"--k-column", {"2", "3", "4", "K", "df"}},
-        {"--delimiter", {"tab", "comma", "semicolon", "space"}},
-        {"--decimal-comma", {}},
-        {"--decimal-point", {}},
-        {"--loglik-column", {"2", "3", "logLik", "LL"}},
-        {"--n-column", {"3", "4", "n", "nobs"}},
-        {"--count", {"2", "3", "7", "1"}},
-        {"--sort", {}},
-        {"--confidence", {"0.5", "0.95", "1"}},
-        {"--format", {"text", "tsv", "csv", "json", "markdown", "latex", "svg"}},
-        {"--top", {"1", "3", "99"}},
-        {"--weight-axis", {"full", "fit"}},
-        {"--title", {"", "T"}},
-    };
-    return options;
-}
-
 // The most options one input picks: enough for a criterion with n, c-hat, a header, a delimiter
 // and a decimal comma, four columns and a format.
 constexpr std::size_t kMostOptions = 10;
@@ -215,12 +183,13 @@ FuzzedCommand fuzzedCommand(std::string_view bytes) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     std::size_t pos = 0;
     const std::size_t count = bytes.empty() ? 0 : byte(pos++) % (kMostOptions + 1);
-    const auto& options = fuzzedOptions();
+    // Every option of the command's one table, with the values it gives to try.
+    const auto options = ostrel::CommandOption::all();
     for (std::size_t i = 0; i < count && pos + 1 < bytes.size(); ++i, pos += 2) {
-        const FuzzedOption& option = options[byte(pos) % options.size()];
-        command.args.emplace_back(option.name);
-        if (!option.values.empty())
-            command.args.emplace_back(option.values[byte(pos + 1) % option.values.size()]);
+        const ostrel::CommandOption& option = options[byte(pos) % options.size()];
+        command.args.emplace_back(option.longName);
+        if (option.takesValue())
+            command.args.emplace_back(option.trials[byte(pos + 1) % option.trials.size()]);
     }
     command.args.emplace_back(ostrel::ReportCommand::kStandardInput);
     command.file = bytes.substr(std::min(pos, bytes.size()));
