@@ -190,6 +190,37 @@ CASES = [
      [1e199, None, 5e199, 2e199, None], 0.95, "revised"),
     ("estimates below 1e-154", AICS, [3e-200, None, -1e-200, 2e-200, None],
      [1e-201, None, 5e-201, 2e-201, None], 0.95, "revised"),
+    # Standard errors at the edges of the doubles, beside estimates of another size: their squares
+    # underflow or overflow unless they are scaled by their own largest.
+    ("standard errors of 1e-162 beside equal estimates", AICS, [1.0, None, 1.0, 1.0, None],
+     [1e-162, None, 3e-162, 2e-162, None], 0.95, "revised"),
+    ("standard errors of 1e-162 beside equal estimates old formula", AICS,
+     [1.0, None, 1.0, 1.0, None], [1e-162, None, 3e-162, 2e-162, None], 0.95, "old"),
+    ("standard errors of 1e-300 beside equal estimates of 1e10", AICS, [1e10] * 5,
+     [1e-300, 4e-300, 2e-300, 3e-300, 5e-300], 0.99, "revised"),
+    ("standard errors of 1e-300 of tiny estimates", AICS, [3e-300, None, -1e-300, 2e-300, None],
+     [1e-300, None, 5e-300, 2e-300, None], 0.95, "old"),
+    ("estimates of 1e165 with standard errors of 1", AICS, [1e165, 1e165, None, 1e165, 1e165],
+     [1.0, 2.0, None, 0.5, 3.0], 0.95, "revised"),
+    ("estimates of 1e165 with standard errors of 1 old formula", AICS,
+     [1e165, 1e165, None, 1e165, 1e165], [1.0, 2.0, None, 0.5, 3.0], 0.95, "old"),
+    ("estimates of 1e165 with standard errors of 1e-162", AICS, [-1e165, None, -1e165, None, None],
+     [1e-162, None, 2e-162, None, None], 0.9, "revised"),
+    ("standard errors of 1e300", AICS, [1.0, None, 2.0, -3.0, None],
+     [1e300, None, 3e300, 2e300, None], 0.95, "revised"),
+    # Limits beyond the doubles are -inf and inf; one beside an estimate of 1e308 is finite.
+    ("two standard errors of 1e308", ["0", "1"], [1.0, 2.0], [1e308, 1e308], 0.95, "revised"),
+    ("two standard errors of 1e308 old formula", ["0", "1"], [1.0, 2.0], [1e308, 1e308], 0.95,
+     "old"),
+    ("estimates and standard errors of 1e308", ["0", "1", "2"], [1e308, None, 1e308],
+     [1e308, None, 1e308], 0.95, "revised"),
+    # Standard errors whose average overflows: the distances from the average are twice the
+    # largest double.
+    ("estimates of the largest double of both signs", ["0", "0"],
+     [1.7976931348623157e308, -1.7976931348623157e308],
+     [1.7976931348623157e308, 1.7976931348623157e308], 0.95, "revised"),
+    ("estimates of the largest double", ["0", "1", "2"],
+     [1.7976931348623157e308, 1.2e308, None], [0.0, 1e300, None], 0.95, "old"),
 ]
 
 # The generated sets: the same cells as the test makes them, all doubles worked out the same way

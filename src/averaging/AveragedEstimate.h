@@ -38,8 +38,11 @@ struct AverageFigures {
 // Every sum is carried in double-double arithmetic, and the spread about the average is summed
 // in a second pass, about the final average: the figures lie within a few units in the last
 // place of the exact ones for sets of millions of models. Weights and values are first scaled by
-// powers of two (exactly) to near 1, so that neither a tiny weight nor a value beyond 1e154
-// loses digits to underflow or overflow in the products and squares.
+// powers of two (exactly) to near 1, and the standard errors and distances from each average
+// again, by the largest of them, so that neither a tiny weight nor a value beyond 1e154 nor a
+// standard error 1e154 times below the estimates loses digits to underflow or overflow in the
+// products and squares. A figure beyond the doubles is +-inf, never NaN: the average lies among
+// the estimates, so only the standard error and the limits can overflow.
 class AveragedEstimate {
 public:
     // `weights` holds one weight a model, as the statistics give them: finite, none negative.

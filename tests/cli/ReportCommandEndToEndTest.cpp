@@ -818,6 +818,32 @@ TEST_F(ReportCommandEndToEnd, AveragingRefusals) {
     }
 }
 
+// Standard errors of 1e308 put limits 1.96e308 from an average near 1 beyond the doubles: they
+// are -inf and inf, as the model table writes an infinity (null in JSON, which has none), and
+// never nan; beside an average of 1e308 the lower limit is a finite number.
+TEST_F(ReportCommandEndToEnd, LimitsBeyondTheDoublesAreInfinite) {
+    const fs::path file = write("edges.tsv", "m\tAIC\tb\tse_b\tc\tse_c\n"
+                                             "A\t1\t1\t1e308\t1e308\t1e308\n"
+                                             "B\t2\t2\t1e308\t1e308\t1e308\n");
+    const std::string average =
+        "--header --average b=se_b --average c=se_c '" + file.string() + "'";
+    for (const std::string format : {"", "-f tsv ", "-f json "}) {
+        const CommandResult result = run(format + average);
+        ASSERT_EQ(result.status, 0) << format << result.err;
+        EXPECT_EQ(result.out.find("nan"), std::string::npos) << result.out;
+    }
+    const auto rows = tsvRows(run("-f tsv " + average).out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("se"), "1e+308");
+    EXPECT_EQ(rows[0].at("lower"), "-inf");
+    EXPECT_EQ(rows[0].at("upper"), "inf");
+    EXPECT_EQ(rows[1].at("estimate"), "1e+308");
+    EXPECT_NEAR(std::stod(rows[1].at("lower")), -9.59963984540054e307, 1e295);
+    EXPECT_EQ(rows[1].at("upper"), "inf");
+    const std::string json = run("-f json " + average).out;
+    EXPECT_NE(json.find("\"lower\": -9.5996398454005"), std::string::npos) << json;
+}
+
 // An escape sequence in a name or the file's name would clear the screen of whoever reads the
 // report: the report shows U+FFFD in its place, and the tables keep the name as it is.
 TEST_F(ReportCommandEndToEnd, ControlCharactersNeverReachTheTerminal) {
