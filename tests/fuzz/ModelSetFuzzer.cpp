@@ -196,17 +196,23 @@ FuzzedCommand fuzzedCommand(std::string_view bytes) {
     return command;
 }
 
-// What the command writes: on success output and no message; refused, no output and one line
+// What the command writes: on success output, its figures held to their rules in a table of
+// the command's `line`, and at most notes naming the program; refused, no output and one line
 // naming the program, and the status says which refusal it was.
-void checkCommandRun(const std::vector<std::string>& args, std::string_view file) {
+void checkCommandRun(const std::vector<std::string>& args,
+                     const std::optional<ostrel::CommandLine>& line, std::string_view file) {
     std::istringstream in{std::string(file)};
     std::ostringstream out;
     std::ostringstream err;
     const int status = ostrel::ReportCommand::run(args, in, out, err);
     const std::string message = err.str();
     if (status == ostrel::ReportCommand::kSuccess) {
-        ostrel::fuzz::require(!out.str().empty() && message.empty(),
-                              "an accepted file gave no output or a message");
+        ostrel::fuzz::require(!out.str().empty() &&
+                                  (message.empty() || message.starts_with("ostrel-report: ")),
+                              "an accepted file gave no output or a message not a note");
+        if (line && line->action == ostrel::CommandLine::Action::Report &&
+            line->format == ostrel::CommandLine::Format::Tsv)
+            ModelSetChecks::commandTable(out.str());
         return;
     }
     ostrel::fuzz::require(status == ostrel::ReportCommand::kDataRefused ||
@@ -226,7 +232,7 @@ void runFuzzedCommand(std::string_view bytes) {
     const std::optional<ostrel::CommandLine> line = ostrel::CommandLine::parse(command.args, error);
     ostrel::fuzz::require(line.has_value() == error.empty(),
                           "the command line was refused without a reason, or with one accepted");
-    checkCommandRun(command.args, command.file);
+    checkCommandRun(command.args, line, command.file);
     if (!line)
         return;
     readAndReport(command.file, line->count, ostrel::StreamLineSource::kDefaultMaxLineBytes,
