@@ -41,11 +41,11 @@ using ImportanceColumn = RowColumn<ImportanceRow>;
 constexpr std::array kAverageColumns{
     AverageColumn{{"parameter", "parameter", Kind::Text, "the parameter: its estimate column"},
                   [](const AveragedEstimate& a) { return text(a.parameter()); }},
-    AverageColumn{{"models", "models", Kind::Count, "the number of models that hold it"},
+    AverageColumn{{"models", "models", Kind::Count, "the number of models that hold it", false},
                   [](const AveragedEstimate& a) { return count(a.models()); }},
-    AverageColumn{
-        {"sum_of_weights", "sum of weights", Kind::Weight, "the summed weight of those models"},
-        [](const AveragedEstimate& a) { return number(a.sumOfWeights()); }},
+    AverageColumn{{"sum_of_weights", "sum of weights", Kind::Weight,
+                   "the summed weight of those models", false},
+                  [](const AveragedEstimate& a) { return number(a.sumOfWeights()); }},
     AverageColumn{{"estimate", "estimate", Kind::Figure,
                    "its average over the models that hold it (conditional)"},
                   [](const AveragedEstimate& a) { return number(a.conditional().estimate); }},
@@ -56,13 +56,14 @@ constexpr std::array kAverageColumns{
     AverageColumn{{"upper", "upper", Kind::Figure, "estimate + z se"},
                   [](const AveragedEstimate& a) { return number(a.conditional().upper); }},
     AverageColumn{{"full_estimate", "full estimate", Kind::Figure,
-                   "its average over all models, as 0 where absent (full)"},
+                   "its average over all models, as 0 where absent (full)", false},
                   [](const AveragedEstimate& a) { return number(a.full().estimate); }},
-    AverageColumn{{"full_se", "full SE", Kind::Figure, "the unconditional standard error of that"},
-                  [](const AveragedEstimate& a) { return number(a.full().standardError); }},
-    AverageColumn{{"full_lower", "full lower", Kind::Figure, "full_estimate - z full_se"},
+    AverageColumn{
+        {"full_se", "full SE", Kind::Figure, "the unconditional standard error of that", false},
+        [](const AveragedEstimate& a) { return number(a.full().standardError); }},
+    AverageColumn{{"full_lower", "full lower", Kind::Figure, "full_estimate - z full_se", false},
                   [](const AveragedEstimate& a) { return number(a.full().lower); }},
-    AverageColumn{{"full_upper", "full upper", Kind::Figure, "full_estimate + z full_se"},
+    AverageColumn{{"full_upper", "full upper", Kind::Figure, "full_estimate + z full_se", false},
                   [](const AveragedEstimate& a) { return number(a.full().upper); }},
 };
 

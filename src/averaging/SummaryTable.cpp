@@ -30,6 +30,7 @@ SummaryTable SummaryTable::withColumns(std::span<const std::string> keys) const 
             throw std::invalid_argument("no column \"" + key + "\" in this table");
         places.push_back(static_cast<std::size_t>(column - columns_.begin()));
         chosen.push_back(*column);
+        chosen.back().inPaper = true;
     }
     SummaryTable table(heading_, std::move(chosen));
     for (const std::vector<Cell>& row : rows_) {

@@ -24,6 +24,9 @@ public:
         std::string_view heading; // the header of the tables for people
         Kind kind;
         std::string_view meaning; // one line for the help
+        // Whether the Markdown and LaTeX tables show it when no columns are chosen: a paper
+        // prints fewer columns than a script reads.
+        bool inPaper = true;
     };
 
     // A cell holds text in a Text column and a number in the others.
@@ -39,8 +42,8 @@ public:
     void addRow(std::vector<Cell> cells);
     // A sentence written under the table in text.
     void addNote(std::string note);
-    // The same table with only the columns of the keys `keys`, in their order; a key that is no
-    // column's throws std::invalid_argument.
+    // The same table with only the columns of the keys `keys`, in their order, each of them
+    // shown in every format; a key that is no column's throws std::invalid_argument.
     SummaryTable withColumns(std::span<const std::string> keys) const;
 
     const std::vector<std::string>& heading() const { return heading_; }

@@ -3,6 +3,7 @@
 
 #include "publication/LatexTable.h"
 #include "publication/MarkdownTable.h"
+#include "publication/PandocColumns.h"
 #include "text/Utf8Text.h"
 #include "writing/EscapedText.h"
 #include "writing/NumberMask.h"
@@ -152,7 +153,8 @@ Grid gridOf(const SummaryTable& table, const CellStyle& style, std::size_t narro
     std::vector<std::string> headings;
     for (const SummaryTable::Column& column : columns) {
         grid.left.push_back(column.kind == Kind::Text);
-        headings.push_back(escaped(column.heading, style.appendText));
+        headings.push_back(
+            escaped(column.heading, style.appendHeading ? style.appendHeading : style.appendText));
     }
     grid.lines.push_back(std::move(headings));
     for (const std::vector<Cell>& row : table.rows()) {
@@ -231,21 +233,46 @@ void writeTextTable(std::ostream& out, const SummaryTable& table) {
     writeText(out, text.text());
 }
 
-// Pandoc reads a paragraph that starts with "Table: " next to a table as its caption.
-void writeMarkdown(std::ostream& out, const SummaryTable& table, std::optional<int> digits) {
+// A negative figure as mathematics, which pandoc sets with a minus sign that no line break
+// parts from its digits, where it would break after a hyphen in a narrow column of its PDF, and
+// which pdflatex sets without the sign U+2212 that its fonts lack.
+void appendMarkdownFigure(OutputBuffer& out, std::string_view figure) {
+    if (!figure.starts_with('-')) {
+        out.append(figure);
+        return;
+    }
+    out.append('$');
+    out.append(figure);
+    out.append('$');
+}
+
+const CellStyle& markdownStyle() {
+    static const CellStyle style{MarkdownTable::cellStyle().appendText, "", appendMarkdownFigure,
+                                 MarkdownTable::cellStyle().appendHeading};
+    return style;
+}
+
+// Each figure column padded so that pandoc keeps its figures and headings in it.
+void shareOutForPandoc(Grid& grid, const SummaryTable& table) {
+    std::vector<PandocColumns::Column> columns;
+    for (std::size_t c = 0; c < grid.widths.size(); ++c) {
+        std::size_t widestCell = 0;
+        for (std::size_t line = 1; line < grid.lines.size(); ++line)
+            widestCell = std::max(widestCell, Utf8Text::length(grid.lines[line][c]));
+        columns.push_back({grid.widths[c], widestCell, table.columns()[c].heading, !grid.left[c]});
+    }
+    grid.widths = PandocColumns::widths(columns);
+}
+
+// pandoc reads a paragraph that starts with "Table: " next to a table as its caption.
+void writeMarkdown(std::ostream& out, const SummaryTable& table, int digits) {
     // A delimiter cell needs a colon and two dashes.
     constexpr std::size_t kNarrowestDelimiter = 3;
-    const CellStyle& style = MarkdownTable::cellStyle();
+    const CellStyle& style = markdownStyle();
     const LineFrame frame{"| ", " | ", " |\n"};
-    const Grid grid = gridOf(table, style, kNarrowestDelimiter, digits);
+    Grid grid = gridOf(table, style, kNarrowestDelimiter, digits);
+    shareOutForPandoc(grid, table);
     OutputBuffer text;
-    text.append("Table: ");
-    for (std::size_t line = 0; line < table.heading().size(); ++line) {
-        if (line > 0)
-            text.append(". ");
-        style.appendText(text, table.heading()[line]);
-    }
-    text.append("\n\n");
     appendGridLine(text, grid, frame, 0);
     appendLine(text, grid, frame, [&](std::size_t c) {
         if (grid.left[c])
@@ -256,34 +283,48 @@ void writeMarkdown(std::ostream& out, const SummaryTable& table, std::optional<i
     });
     for (std::size_t line = 1; line < grid.lines.size(); ++line)
         appendGridLine(text, grid, frame, line);
+    text.append("\nTable: ");
+    for (std::size_t line = 0; line < table.heading().size(); ++line) {
+        if (line > 0)
+            text.append(". ");
+        style.appendText(text, table.heading()[line]);
+    }
+    text.append('\n');
     writeText(out, text.text());
 }
 
-// The heading is a row of its own above the top rule, spanning every column, so that the
-// tabular needs no float around it and leaves the caption to the paper.
-void writeLatex(std::ostream& out, const SummaryTable& table, std::optional<int> digits) {
+// The heading goes before the tabular as comment lines: the caption is the paper's to set, in
+// the table float around it, and a row of its own would widen the tabular to its length.
+void writeLatex(std::ostream& out, const SummaryTable& table, int digits) {
     const CellStyle& style = LatexTable::cellStyle();
     const LineFrame frame{"", " & ", " \\\\\n"};
     const Grid grid = gridOf(table, style, 0, digits);
     OutputBuffer text;
-    text.append("\\begin{tabular}{");
+    for (const std::string& line : table.heading()) {
+        text.append("% ");
+        appendPlainText(text, line);
+        text.append('\n');
+    }
+    // No space before the first column or after the last, as booktabs' tables are set.
+    text.append("\\begin{tabular}{@{}");
     for (const bool left : grid.left)
         text.append(left ? 'l' : 'r');
-    text.append("}\n");
-    for (const std::string& line : table.heading()) {
-        text.append("\\multicolumn{");
-        text.appendWhole(grid.widths.size());
-        text.append("}{l}{");
-        style.appendText(text, line);
-        text.append("} \\\\\n");
-    }
-    text.append("\\toprule\n");
+    text.append("@{}}\n\\toprule\n");
     appendGridLine(text, grid, frame, 0);
     text.append("\\midrule\n");
     for (std::size_t line = 1; line < grid.lines.size(); ++line)
         appendGridLine(text, grid, frame, line);
     text.append("\\bottomrule\n\\end{tabular}\n");
     writeText(out, text.text());
+}
+
+// The columns a paper prints, where none were chosen.
+SummaryTable paperColumns(const SummaryTable& table) {
+    std::vector<std::string> keys;
+    for (const SummaryTable::Column& column : table.columns())
+        if (column.inPaper)
+            keys.emplace_back(column.key);
+    return table.withColumns(keys);
 }
 
 } // namespace
@@ -302,10 +343,10 @@ void SummaryTableWriter::write(std::ostream& out, Format format, const SummaryTa
         writeJson(out, table);
         break;
     case Format::Markdown:
-        writeMarkdown(out, table, digits);
+        writeMarkdown(out, paperColumns(table), digits.value_or(kDefaultDigits));
         break;
     case Format::Latex:
-        writeLatex(out, table, digits);
+        writeLatex(out, paperColumns(table), digits.value_or(kDefaultDigits));
         break;
     }
 }

@@ -533,10 +533,11 @@ TEST_F(ReportCommandEndToEnd, AveragingOptionsReachTheTables) {
           "old formula, Burnham and Anderson (2002) eq. 4.9\r\n",
           "\r\nb_age  "}},
         {"--header --average b_age=se_age --criterion aicc --sample-size 40 -f markdown " + file,
-         {"Table: Model-averaged estimates over the AICc weights. 95% limits; unconditional SE "
-          "by the revised formula, Burnham and Anderson (2002) eq. 6.12\n\n| parameter |"}},
+         {"| parameter |", "|\n\nTable: Model-averaged estimates over the AICc weights. 95% "
+                           "limits; unconditional SE by the revised formula, Burnham and "
+                           "Anderson (2002) eq. 6.12\n"}},
         {"--header --importance --terms-column terms --label WAIC -f latex " + file,
-         {"\\multicolumn{3}{l}{Sums of WAIC weights by term} \\\\\n\\toprule\n"}},
+         {"% Sums of WAIC weights by term\n\\begin{tabular}{@{}lrr@{}}\n\\toprule\n"}},
         {both + file, {"Model-averaged estimates", "\r\n\r\nSums of AIC weights by term\r\n"}},
         {both + "-f tsv " + file,
          {"parameter\tmodels\tsum_of_weights\testimate\tse\tlower\tupper\tfull_estimate\t"
@@ -545,9 +546,12 @@ TEST_F(ReportCommandEndToEnd, AveragingOptionsReachTheTables) {
         {both + "-f json " + file,
          {"{\"averages\": [\n  {\"parameter\": \"b_age\", \"models\": 2, ",
           "}\n],\n\"importance\": [\n  {\"term\": \"b_age\", \"models\": 2, ", "}\n]}\n"}},
-        {both + "-f markdown " + file, {"Table: Model-averaged", "|\n\nTable: Sums of AIC"}},
+        {both + "-f markdown " + file,
+         {"| parameter |", "|\n\nTable: Model-averaged", "6.12\n\n| term ",
+          "|\n\nTable: Sums of AIC"}},
         {both + "-f latex " + file,
-         {"\\begin{tabular}{lrrrrrrrrrr}\n", "\\end{tabular}\n\n\\begin{tabular}{lrr}\n"}},
+         {"% Model-averaged", "\\begin{tabular}{@{}lrrrr@{}}\n",
+          "\\end{tabular}\n\n% Sums of AIC weights by term\n\\begin{tabular}{@{}lrr@{}}\n"}},
     };
     for (const Case& c : cases) {
         const CommandResult result = run(c.arguments);
@@ -621,8 +625,8 @@ TEST_F(ReportCommandEndToEnd, ImportanceJoinsTheAveragesInOneTableForScripts) {
 }
 
 // --columns chooses the summary table's columns in its order, in every format, and --digits
-// sets the Markdown and LaTeX figures as the model table's: one number of decimals a column,
-// one more for the weights.
+// sets the Markdown and LaTeX figures as the model table's: one number of decimals a column (2
+// without it), one more for the weights.
 TEST_F(ReportCommandEndToEnd, ColumnsAndDigitsShapeTheSummaryTables) {
     const std::string file = example("averaging-example.tsv");
     const std::string averages = "--header --average b_age=se_age --average b_sex=se_sex ";
@@ -647,40 +651,45 @@ TEST_F(ReportCommandEndToEnd, ColumnsAndDigitsShapeTheSummaryTables) {
         {averages + "--columns se,parameter -f json",
          "[\n  {\"se\": 0.11483223245238909, \"parameter\": \"b_age\"},\n"
          "  {\"se\": 0.4171212319853574, \"parameter\": \"b_sex\"}\n]\n"},
-        // Without --digits each figure keeps its own decimals, as by default.
+        // Without --digits, two decimals; the full average and the counts only when chosen.
         {averages + "--columns parameter,estimate,full_estimate -f markdown",
-         "Table: " + heading +
-             "\n\n"
-             "| parameter | estimate | full estimate |\n"
-             "| :-------- | -------: | ------------: |\n"
-             "| b\\_age    |   0.5583 |        0.5351 |\n"
-             "| b\\_sex    |    1.327 |        0.7773 |\n"},
+         "| parameter | estimate | full estimate |\n"
+         "| :-------- | -------: | ------------: |\n"
+         "| b\\_age    |     0.56 |          0.54 |\n"
+         "| b\\_sex    |     1.33 |          0.78 |\n"
+         "\nTable: " +
+             heading + "\n"},
         {importance + "--columns term,sum_of_weights -f latex",
-         "\\begin{tabular}{lr}\n\\multicolumn{2}{l}{Sums of AIC weights by term} \\\\\n"
-         "\\toprule\nterm & sum of weights \\\\\n\\midrule\n"
-         "age  &         0.9584 \\\\\nsex  &         0.5857 \\\\\n"
+         "% Sums of AIC weights by term\n\\begin{tabular}{@{}lr@{}}\n"
+         "\\toprule\nterm & \\begin{tabular}[b]{@{}c@{}}sum of\\\\ weights\\end{tabular} \\\\\n"
+         "\\midrule\n"
+         "age  &                                                    0.958 \\\\\n"
+         "sex  &                                                    0.586 \\\\\n"
          "\\bottomrule\n\\end{tabular}\n"},
         {averages + "--columns parameter,estimate,se,full_upper --digits 3 -f markdown",
-         "Table: " + heading +
-             "\n\n"
-             "| parameter | estimate |    SE | full upper |\n"
-             "| :-------- | -------: | ----: | ---------: |\n"
-             "| b\\_age    |    0.558 | 0.115 |      0.845 |\n"
-             "| b\\_sex    |    1.327 | 0.417 |      2.203 |\n"},
+         "| parameter | estimate |    SE | full upper |\n"
+         "| :-------- | -------: | ----: | ---------: |\n"
+         "| b\\_age    |    0.558 | 0.115 |      0.845 |\n"
+         "| b\\_sex    |    1.327 | 0.417 |      2.203 |\n"
+         "\nTable: " +
+             heading + "\n"},
         {averages + "--columns parameter,sum_of_weights,lower,full_lower --digits 1 -f latex",
-         "\\begin{tabular}{lrrr}\n"
-         "\\multicolumn{4}{l}{Model-averaged estimates over the AIC weights} \\\\\n"
-         "\\multicolumn{4}{l}{95\\% limits; unconditional SE by the revised formula, Burnham "
-         "and Anderson (2002) eq. 6.12} \\\\\n"
-         "\\toprule\nparameter & sum of weights & lower & full lower \\\\\n\\midrule\n"
-         "b\\_age    &           0.96 &   0.3 &        0.2 \\\\\n"
-         "b\\_sex    &           0.59 &   0.5 &     $-$0.6 \\\\\n"
+         "% Model-averaged estimates over the AIC weights\n"
+         "% 95% limits; unconditional SE by the revised formula, Burnham and Anderson (2002) eq. "
+         "6.12\n"
+         "\\begin{tabular}{@{}lrrr@{}}\n"
+         "\\toprule\nparameter & \\begin{tabular}[b]{@{}c@{}}sum of\\\\ weights\\end{tabular} "
+         "& lower & \\begin{tabular}[b]{@{}c@{}}full\\\\ lower\\end{tabular} \\\\\n\\midrule\n"
+         "b\\_age    &                                                     0.96 &   0.3 &"
+         "                                                  0.2 \\\\\n"
+         "b\\_sex    &                                                     0.59 &   0.5 &"
+         "                                               $-$0.6 \\\\\n"
          "\\bottomrule\n\\end{tabular}\n"},
-        {importance + "--digits 0 -f markdown", "Table: Sums of AIC weights by term\n\n"
-                                                "| term | models | sum of weights |\n"
+        {importance + "--digits 0 -f markdown", "| term | models | sum of weights |\n"
                                                 "| :--- | -----: | -------------: |\n"
                                                 "| age  |      2 |            1.0 |\n"
-                                                "| sex  |      2 |            0.6 |\n"},
+                                                "| sex  |      2 |            0.6 |\n"
+                                                "\nTable: Sums of AIC weights by term\n"},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.arguments + " " + file);
@@ -688,13 +697,12 @@ TEST_F(ReportCommandEndToEnd, ColumnsAndDigitsShapeTheSummaryTables) {
         EXPECT_EQ(result.out, c.out) << c.arguments;
     }
     // Both tables of a Markdown file take the digits.
-    const CommandResult both = run(averages + "--importance --digits 2 -f markdown " + file);
+    const CommandResult both = run(averages + "--importance --digits 3 -f markdown " + file);
     ASSERT_EQ(both.status, 0) << both.err;
-    EXPECT_NE(
-        both.out.find("| b\\_sex    |      2 |          0.586 |     1.33 | 0.42 |  0.51 |  2.14 |"),
-        std::string::npos)
+    EXPECT_NE(both.out.find("| b\\_sex    |    1.327 | 0.417 | 0.509 | 2.145 |\n"),
+              std::string::npos)
         << both.out;
-    EXPECT_NE(both.out.find("| b\\_sex |      2 |          0.586 |\n"), std::string::npos)
+    EXPECT_NE(both.out.find("| b\\_sex |      2 |         0.5857 |\n"), std::string::npos)
         << both.out;
 }
 

@@ -59,7 +59,7 @@ def check_both(program, example, folder, single):
     counter = tables.TableCounter()
     counter.feed(html)
     rows = sum(len(rows) for rows in single.values())
-    columns = sum(len(rows[0]) for rows in single.values())
+    columns = sum(len(tables.paper_columns(rows)) for rows in single.values())
     expected = {"table": 2, "caption": 2, "th": columns, "tr": rows}
     assert counter.counts == expected, f"rendered {counter.counts}, not {expected}"
 

@@ -5,8 +5,10 @@ booktabs: the worked example with its confidence set, special characters in name
 models. A character the fonts lack is an error here, not a warning in the log.
 
 A ranked AICc table of 40 models, named by formulas of up to 30 characters, with the default
-columns, in a table float of a default article: pdflatex's log must report no overfull box, so
-the table fits the text width.
+columns, and the model-averaged estimates of 2, 10 and 30 parameters named by 30 characters,
+half of them negative, each in a table float of a default article: pdflatex's log must report
+no overfull box, so the table fits the text width; the averages' heading stands in comment
+lines before the tabular, and each negative figure reads back whole, its minus beside it.
 
 Then every character of Unicode's first plane, some beyond it and an invalid byte, 64 a name,
 in a document in the T1 encoding with Latin Modern, as pandoc's and most journals' documents
@@ -18,13 +20,14 @@ The PDFs are kept in PDF_FOLDER when it is given, for a person to look at.
 """
 import itertools
 import random
+import re
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from model_files import model_files  # noqa: E402
+from model_files import averaging_models, model_files  # noqa: E402
 
 DOCUMENT = r"""\documentclass{article}
 %s
@@ -102,6 +105,24 @@ def unsettable_problems(table: bytes, text: str) -> list:
     return problems
 
 
+def minus_problems(table: bytes, pdf: Path) -> list:
+    """The tabular holds no heading row, and each of its negative figures is in the PDF's text
+    whole, as a minus and its digits."""
+    source = table.decode()
+    problems = []
+    if "\\multicolumn" in source:
+        problems.append("a heading row inside the tabular")
+    figures = re.findall(r"\$-\$([0-9.]+)", source)
+    if not figures:
+        problems.append("no negative figure in the table")
+    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True,
+                          check=True, timeout=60).stdout.decode()
+    words = set(text.split())
+    problems += [f"\u2212{figure} not in the PDF" for figure in set(figures)
+                 if "\u2212" + figure not in words]
+    return problems
+
+
 def main() -> int:
     binary, examples = sys.argv[1], Path(sys.argv[2])
     keep = Path(sys.argv[3]) if len(sys.argv) > 3 else None
@@ -117,15 +138,20 @@ def main() -> int:
         fit_arguments = ["--criterion", "aicc", "--sample-size", "60", "--sort",
                          str(formula_names(folder / "m40.txt", 40, 30))]
         cases.append(("40 formulas on the page", fit_arguments, ""))
+        for count in (2, 10, 30):
+            path, arguments = averaging_models(folder / f"averages{count}.tsv", count)
+            cases.append((f"averages of {count} on the page", [*arguments, str(path)], ""))
         for label, arguments, fonts in cases:
             table = subprocess.run([binary, "-f", "latex", *arguments], capture_output=True,
                                    check=False)
-            if table.returncode != 0 or not table.stdout.startswith(b"\\begin{tabular}"):
+            averages = label.startswith("averages")
+            start = b"% Model-averaged" if averages else b"\\begin{tabular}"
+            if table.returncode != 0 or not table.stdout.startswith(start):
                 print(f"{label}: ostrel-report failed: {table.stderr.decode()}")
                 failures += 1
                 continue
             (folder / "table.tex").write_bytes(table.stdout)
-            fits = label == "40 formulas on the page"
+            fits = label.endswith("on the page")
             body = IN_FLOAT if fits else r"\input{table.tex}"
             (folder / "paper.tex").write_text(DOCUMENT.replace("\\input{table.tex}", body) % fonts)
             typeset = subprocess.run(
@@ -142,6 +168,8 @@ def main() -> int:
             if fits and "Overfull \\hbox" in log:
                 start = log.index("Overfull \\hbox")
                 problems.append("wider than the text: " + log[start:log.index("\n", start)])
+            if averages:
+                problems += minus_problems(table.stdout, pdf)
             if fonts:
                 text = subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True,
                                       check=True, timeout=120).stdout.decode()

@@ -7,6 +7,11 @@ and show the heading with its delta, no figure running out of its column. Runs o
 example under AIC and AICc, values under a label of their own, special characters in names, 99
 models, and 5, 40 and 99 models named by long formulas.
 
+Then the model-averaged estimates of 2, 10 and 30 parameters named by 30 characters, half of
+them negative, to PDF: no cell may run into the next, each heading and each negative figure,
+its minus sign with it, must read back whole from the PDF's text (headings set over each other
+read back run together), and pandoc must take the line under the table as its caption.
+
 Usage: check-markdown-table.py OSTREL_REPORT EXAMPLES_DIR [PDF_FOLDER]
 The PDFs are kept in PDF_FOLDER when it is given, for a person to look at.
 """
@@ -18,7 +23,8 @@ from html.parser import HTMLParser
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from model_files import SPECIAL_NAMES, formula_models, model_files, write_models  # noqa: E402
+from model_files import (SPECIAL_NAMES, averaging_models, formula_models, model_files,  # noqa: E402
+                         write_models)
 
 # Names reach the table as they are, so a name holding a character pdflatex's fonts lack stops
 # the PDF whatever the table does; the special names here are those it can set.
@@ -113,6 +119,33 @@ def check_figures_fit(table: bytes, folder: Path) -> list:
     return []
 
 
+AVERAGES_HEADINGS = ("parameter", "estimate", "SE", "lower", "upper")
+
+
+def check_averages(table: bytes, folder: Path, keep: Path, label: str) -> list:
+    """The averages' table in pandoc's PDF: its headings, its negative figures and its caption
+    whole in the text, and no cell past its column."""
+    source = table.decode()
+    (folder / "table.md").write_bytes(table)
+    pdf = (keep or folder) / f"{label.replace(' ', '-')}.pdf"
+    typeset = subprocess.run(["pandoc", str(folder / "table.md"), "--pdf-engine=pdflatex",
+                              "-o", str(pdf)], capture_output=True, check=False, timeout=300)
+    if typeset.returncode != 0 or not pdf.exists():
+        return [f"pandoc to PDF failed: {typeset.stderr.decode(errors='replace')[-2000:]}"]
+    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True,
+                          check=True, timeout=60).stdout.decode()
+    words = set(text.split())
+    problems = [f"heading {heading} not whole in the PDF" for heading in AVERAGES_HEADINGS
+                if heading not in words]
+    figures = {"\u2212" + digits for digits in re.findall(r"\$-([0-9.]+)\$", source)}
+    if not figures:
+        problems.append("no negative figure in the table")
+    problems += [f"{figure} not whole in the PDF" for figure in figures if figure not in words]
+    if not re.search(r"Table\s+1:\s+Model-averaged", text):
+        problems.append("no caption in the PDF")
+    return problems + check_figures_fit(table, folder)
+
+
 def main() -> int:
     binary, examples = sys.argv[1], Path(sys.argv[2])
     keep = Path(sys.argv[3]) if len(sys.argv) > 3 else None
@@ -151,6 +184,19 @@ def main() -> int:
             failures += len(problems)
             if not problems:
                 print(f"{label}: HTML and PDF show the difference heading")
+        for count in (2, 10, 30):
+            path, arguments = averaging_models(folder / f"averages{count}.tsv", count)
+            label = f"averages of {count}"
+            table = subprocess.run([binary, "-f", "markdown", *arguments, str(path)],
+                                   capture_output=True, check=False)
+            problems = ([f"ostrel-report failed: {table.stderr.decode()}"]
+                        if table.returncode != 0 else check_averages(table.stdout, folder, keep,
+                                                                    label))
+            for problem in problems:
+                print(f"{label}: {problem}")
+            failures += len(problems)
+            if not problems:
+                print(f"{label}: PDF shows each heading and figure whole")
     return 1 if failures else 0
 
 

@@ -62,3 +62,26 @@ def ranked_weights(models):
     total = sum(weight for _, weight in raw)
     order = sorted(range(len(models)), key=lambda i: models[i][1])
     return [(raw[i][0], raw[i][1] / total) for i in order]
+
+
+def averaging_models(path: Path, parameters: int, models: int = 8):
+    """`models` models with a header, an AIC and, for each of `parameters` parameters named by
+    30 characters, its estimate and standard error in the models that hold it, half of them
+    negative. Returns the file and the --average arguments for every parameter."""
+    names = [f"b_elevation_x_canopy_cover_{i + 1:03d}" for i in range(parameters)]
+    spread = random.Random(parameters)
+    header = ["model", "AIC"] + [column for name in names for column in (name, "se" + name[1:])]
+    lines = ["\t".join(header)]
+    for m in range(models):
+        cells = [f"m{m + 1}", f"{500 + spread.uniform(0, 6):.3f}"]
+        for p in range(parameters):
+            held = m == 0 or spread.random() < 0.7
+            sign = -1 if p % 2 else 1
+            cells += ([f"{sign * spread.uniform(0.5, 25):.4f}", f"{spread.uniform(0.05, 3):.4f}"]
+                      if held else ["NA", "NA"])
+        lines.append("\t".join(cells))
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+    arguments = ["--header"]
+    for name in names:
+        arguments += ["--average", f"{name}=se{name[1:]}"]
+    return path, arguments

@@ -206,8 +206,13 @@ TEST(SummaryTableWriter, InfiniteFiguresInEachFormat) {
                             "================\r\n"
                             "x     -inf   inf\r\n"
                             "================\r\n"},
-        {TableFormat::Latex, "\\begin{tabular}{lrr}\n"
-                             "\\multicolumn{3}{l}{Infinities} \\\\\n"
+        {TableFormat::Markdown, "| name |    low | high |\n"
+                                "| :--- | -----: | ---: |\n"
+                                "| x    | $-inf$ |  inf |\n"
+                                "\n"
+                                "Table: Infinities\n"},
+        {TableFormat::Latex, "% Infinities\n"
+                             "\\begin{tabular}{@{}lrr@{}}\n"
                              "\\toprule\n"
                              "name &    low & high \\\\\n"
                              "\\midrule\n"
@@ -251,9 +256,10 @@ TEST(SummaryTableWriter, WritesATableWithoutRows) {
         VariableImportance(std::vector<double>{0.5, 0.5}, terms), "AIC");
     EXPECT_EQ(written(TableFormat::Json, table), "[\n]\n");
     EXPECT_EQ(written(TableFormat::Tsv, table), "term\tmodels\tsum_of_weights\n");
-    EXPECT_EQ(written(TableFormat::Markdown, table), "Table: Sums of AIC weights by term\n\n"
-                                                     "| term | models | sum of weights |\n"
-                                                     "| :--- | -----: | -------------: |\n");
+    EXPECT_EQ(written(TableFormat::Markdown, table), "| term | models | sum of weights |\n"
+                                                     "| :--- | -----: | -------------: |\n"
+                                                     "\n"
+                                                     "Table: Sums of AIC weights by term\n");
 }
 
 } // namespace

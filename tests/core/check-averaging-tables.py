@@ -5,7 +5,7 @@ compare byte for byte with what the writers make, in the tools that read them: e
 must parse as an array of objects with the TSV file's columns and values, each CSV file must read
 back as the TSV file does, pdflatex must typeset each LaTeX table (a character the fonts lack is
 an error) and pandoc must render each Markdown file as one table with its caption, its heading
-row and one row a TSV row.
+row of the columns a paper prints and one row a TSV row.
 
 Usage: check-averaging-tables.py TABLES_DIR
 """
@@ -25,6 +25,16 @@ DOCUMENT = r"""\documentclass{article}
 \input{table.tex}
 \end{document}
 """
+
+
+# The columns the Markdown and LaTeX tables show unless others are chosen: the averages' without
+# the counts and the full average, the importance's all.
+PAPER_COLUMNS = {"parameter": ["parameter", "estimate", "se", "lower", "upper"]}
+
+
+def paper_columns(tsv):
+    """The keys of the TSV's columns that a paper's table shows."""
+    return PAPER_COLUMNS.get(tsv[0][0], tsv[0])
 
 
 class TableCounter(HTMLParser):
@@ -78,7 +88,7 @@ def check_markdown(path, tsv):
                           capture_output=True, text=True, timeout=60, check=True).stdout
     counter = TableCounter()
     counter.feed(html)
-    expected = {"table": 1, "caption": 1, "th": len(tsv[0]), "tr": len(tsv)}
+    expected = {"table": 1, "caption": 1, "th": len(paper_columns(tsv)), "tr": len(tsv)}
     assert counter.counts == expected, f"rendered {counter.counts}, not {expected}"
 
 
