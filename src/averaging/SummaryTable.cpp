@@ -16,6 +16,13 @@ void SummaryTable::addRow(std::vector<Cell> cells) {
     rows_.push_back(std::move(cells));
 }
 
+void SummaryTable::rename(const NameChanges& changes) {
+    for (std::vector<Cell>& row : rows_)
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            if (columns_[c].kind == Kind::Text)
+                row[c].text = std::string(changes.shown(row[c].text));
+}
+
 void SummaryTable::addNote(std::string note) {
     notes_.push_back(std::move(note));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/NameChanges.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -40,6 +42,8 @@ public:
 
     // One cell a column, in column order.
     void addRow(std::vector<Cell> cells);
+    // Shows the names of the rows (the text columns' cells) as `changes` has them.
+    void rename(const NameChanges& changes);
     // A sentence written under the table in text.
     void addNote(std::string note);
     // The same table with only the columns of the keys `keys`, in their order, each of them

@@ -4,6 +4,7 @@
 #include "averaging/AveragingOptions.h"
 #include "averaging/SummaryTable.h"
 #include "model/Criterion.h"
+#include "model/NameChanges.h"
 #include "reading/ColumnLayout.h"
 #include "writing/TableColumn.h"
 
@@ -45,6 +46,8 @@ struct CommandLine {
     // table that --average or --importance writes in its place.
     std::vector<std::string> tableColumns;
     std::optional<int> digits;
+    // The names shown in place of the file's (--rename).
+    NameChanges renames;
     // Inference from the whole set, written instead of the model table: parameters averaged,
     // each an estimate column and its standard error's, and the sums of weights of the terms.
     struct AveragedParameter {

@@ -2,6 +2,8 @@
 #include "cli/CommandOption.h"
 
 #include "chart/WeightChart.h"
+#include "messages/Messages.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -158,6 +160,7 @@ constexpr std::string_view kColumnsTrials[] = {"model,weight",
                                                "term,sum_of_weights",
                                                "weight,weight"};
 constexpr std::string_view kDigitsTrials[] = {"0", "2", "6", "7"};
+constexpr std::string_view kRenameTrials[] = {"A1=Global", "b_age=Age", "=x", "x=", "x"};
 constexpr std::string_view kCriterionTrials[] = {"aic", "aicc", "BIC", "qaic", "QAICc", "dic"};
 constexpr std::string_view kSampleSizeTrials[] = {"1", "3", "20", "4503599627370496", "0"};
 constexpr std::string_view kCHatTrials[] = {"1", "1.8", "40", "0.5"};
@@ -257,7 +260,7 @@ constexpr CommandOption kOptions[] = {
      "Every figure of a column has the same decimals, without a + sign, so that the figures "
      "line up on the point. The text report keeps its own forms.\n"
      "The tables of --average and --importance take it too: N decimals for their figures, "
-     "N + 1 for the sums of weights; without it each of their figures has its own.",
+     "N + 1 for the sums of weights.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.digits = parseDigits(value);
          if (!line.digits)
@@ -266,6 +269,25 @@ constexpr CommandOption kOptions[] = {
          return line.digits.has_value();
      },
      kDigitsTrials},
+    {"", "--rename", "OLD=NEW",
+     "show the model, parameter or term named OLD as NEW in\n"
+     "every table and format; again for more names",
+     "OLD is matched whole and exactly; a name that is none of the file's changes nothing. Each "
+     "name changes once, to the last NEW given for it, so that names may be swapped.",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         const std::size_t equals = value.find('=');
+         const bool valid = equals != std::string::npos && equals != 0 &&
+                            equals + 1 < value.size() &&
+                            value.size() - equals - 1 <= ModelSet::kLongestName &&
+                            Utf8Text::repaired(value) == value;
+         if (valid)
+             line.renames.add(value.substr(0, equals), value.substr(equals + 1));
+         else
+             error = messages::kRenameValue.text(
+                 {{"value", value}, {"most", std::to_string(ModelSet::kLongestName)}});
+         return valid;
+     },
+     kRenameTrials},
     {"", "--criterion", "C",
      "rank by aic (the default), aicc, bic, qaic or qaicc (any\n"
      "letter case), worked out from the AIC and K, the number\n"

@@ -116,6 +116,8 @@ InferenceReport::tables(const CommandLine& line, const Statistics& statistics,
             tables.front().addNote(note);
         tables.pop_back();
     }
+    for (SummaryTable& table : tables)
+        table.rename(line.renames);
     if (!line.tableColumns.empty())
         for (SummaryTable& table : tables)
             table = table.withColumns(line.tableColumns);

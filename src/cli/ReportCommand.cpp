@@ -191,8 +191,11 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
         }
         return kDataRefused;
     }
-    const ModelSet& set = std::get<ModelSet>(models);
+    ModelSet& read = std::get<ModelSet>(models);
+    const ModelSet& set = read;
     try {
+        if (!line.renames.empty())
+            read = line.renames.appliedTo(read);
         const Criterion criterion = criterionOf(line, cells);
         // The columns asked for are checked against what the file gave: a header may give K or
         // name the criterion.

@@ -195,6 +195,10 @@ inline constexpr UserMessage kUnequalCounts{
 inline constexpr UserMessage kNoColumnInTable{
     "no column \"{column}\" in the {table} table (use {columns})"};
 inline constexpr UserMessage kColumnNamedTwice{"the column \"{column}\" is named twice"};
+// --rename's value refused (a usage error): {value} as given, {most} the longest name in bytes.
+inline constexpr UserMessage kRenameValue{
+    "--rename takes a name and the name to show in its place as OLD=NEW, neither empty, NEW "
+    "valid UTF-8 of at most {most} bytes, not \"{value}\""};
 inline constexpr UserMessage kColumnsOfTwoTables{
     "--columns names the columns of one table, and --average with --importance writes two in "
     "{format}: run the command once for each table"};

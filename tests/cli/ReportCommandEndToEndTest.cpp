@@ -624,6 +624,54 @@ TEST_F(ReportCommandEndToEnd, ImportanceJoinsTheAveragesInOneTableForScripts) {
     }
 }
 
+// --rename shows a model, a parameter or a term under the name a paper uses, in every format;
+// two names may swap, and a name that is none of the file's changes nothing.
+TEST_F(ReportCommandEndToEnd, RenameShowsTheNamesOfThePaper) {
+    const std::string file = " " + example("averaging-example.tsv");
+    const std::string renames =
+        "--header --rename age+sex=Global --rename age=sex --rename sex=age --rename none=x ";
+    const std::string averages = "--header --average b_age=se_age --rename b_age=Age ";
+    const struct {
+        std::string arguments;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {renames + "-f tsv", {"\nGlobal\t210.4\t", "\nsex\t211\t", "\nage\t215.9\t", "\nnull\t"}},
+        {renames + "--sort", {"Global", "sex", "age"}},
+        {renames + "-f svg", {">Global<"}},
+        {averages + "-f markdown", {"| Age       |     0.56 |"}},
+        {averages + "--columns parameter,full_estimate -f csv",
+         {"parameter,full_estimate\r\nAge,"}},
+        {"--header --importance --terms-column terms --rename age=Age -f json",
+         {"{\"term\": \"Age\", \"models\": 2,", "{\"term\": \"sex\""}},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = run(c.arguments + file);
+        ASSERT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        std::size_t from = 0;
+        for (const std::string& part : c.parts) {
+            const std::size_t at = result.out.find(part, from);
+            EXPECT_NE(at, std::string::npos) << c.arguments << ": " << part << "\n" << result.out;
+            from = at == std::string::npos ? from : at + part.size();
+        }
+    }
+    // Renamed into another model's name, two models share one: refused as in the file.
+    const CommandResult twice = run("--header --rename age=sex" + file);
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_NE(twice.err.find("sex"), std::string::npos) << twice.err;
+    const std::string tooLong = "a=" + std::string(256, 'b');
+    for (const std::string& value :
+         {std::string("=x"), std::string("x="), std::string("x"), tooLong}) {
+        const CommandResult refused = run("--rename '" + value + "'" + file);
+        EXPECT_EQ(refused.status, 2) << value;
+        EXPECT_EQ(refused.err, "ostrel-report: --rename takes a name and the name to show in its "
+                               "place as OLD=NEW, neither empty, NEW valid UTF-8 of at most 255 "
+                               "bytes, not \"" +
+                                   value +
+                                   "\"\nTry 'ostrel-report --help' for more "
+                                   "information.\n");
+    }
+}
+
 // --columns chooses the summary table's columns in its order, in every format, and --digits
 // sets the Markdown and LaTeX figures as the model table's: one number of decimals a column (2
 // without it), one more for the weights.
