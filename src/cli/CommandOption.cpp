@@ -55,7 +55,7 @@ bool isLabel(const std::string& text) {
                        [&](char c) { return letter(c) || digit(c) || c == '_'; });
 }
 
-// How many of the best models the chart draws as bars of their own.
+// How many of the best models the chart draws as bars of their own, or the tables keep.
 std::optional<std::size_t> parseTop(const std::string& text) {
     return parseNumber<std::size_t>(
         text, [](std::size_t value) { return value >= 1 && value <= WeightChart::kMostBars; });
@@ -139,6 +139,36 @@ constexpr FormatName kFormats[] = {
     {"svg", CommandLine::Format::Svg},
 };
 
+struct TableName {
+    std::string_view name;
+    CommandLine::Table table;
+};
+
+constexpr TableName kTableNames[] = {
+    {"the model table", CommandLine::Table::Models},
+    {"--average", CommandLine::Table::Averages},
+    {"--importance", CommandLine::Table::Importance},
+};
+
+// The outputs of the options used only by some: formats or tables.
+template <typename Output> constexpr unsigned bits(std::initializer_list<Output> outputs) {
+    unsigned set = 0;
+    for (const Output output : outputs)
+        set |= CommandOption::Outputs::bit(output);
+    return set;
+}
+using Format = CommandLine::Format;
+using Table = CommandLine::Table;
+constexpr CommandOption::Outputs kModelTable{.tables = bits({Table::Models})};
+constexpr CommandOption::Outputs kChart{.formats = bits({Format::Svg})};
+constexpr CommandOption::Outputs kTables{
+    .formats = bits({Format::Tsv, Format::Csv, Format::Json, Format::Markdown, Format::Latex})};
+constexpr CommandOption::Outputs kPaperTables{.formats = bits({Format::Markdown, Format::Latex})};
+constexpr CommandOption::Outputs kAverages{.tables = bits({Table::Averages})};
+constexpr CommandOption::Outputs kImportance{.tables = bits({Table::Importance})};
+// The ranked rows: the models' or the terms', which the sums of weights rank.
+constexpr CommandOption::Outputs kRankedRows{.tables = bits({Table::Models, Table::Importance})};
+
 std::optional<CommandLine::Format> parseFormat(const std::string& text) {
     for (const FormatName& format : kFormats)
         if (format.name == text)
@@ -206,14 +236,18 @@ constexpr CommandOption kOptions[] = {
          return true;
      },
      kFormatTrials},
-    {"", "--sort", "",
+    {"",
+     "--sort",
+     "",
      "rows in increasing AIC, ties in file order; the tables add\n"
      "the columns rank and cumulative_weight",
      "The text report keeps its frame and column widths.",
      [](CommandLine& line, const std::string&, std::string&) {
          line.sort = true;
          return true;
-     }},
+     },
+     {},
+     kModelTable},
     {"", "--confidence", "P",
      "also --sort, and the column in_confidence_set: the\n"
      "confidence set of models for the level P (0 < P < 1);\n"
@@ -228,7 +262,7 @@ constexpr CommandOption kOptions[] = {
          line.sort = true;
          return line.confidenceLevel.has_value();
      },
-     kConfidenceTrials},
+     kConfidenceTrials, kModelTable},
     {"", "--columns", "LIST",
      "the table's columns, named as below, in the order given,\n"
      "parted by commas, such as model,k,aicc,delta_aicc,weight",
@@ -249,7 +283,7 @@ constexpr CommandOption kOptions[] = {
          line.tableColumns = *keys;
          return true;
      },
-     kColumnsTrials},
+     kColumnsTrials, kTables},
     {"", "--digits", "N",
      "the Markdown and LaTeX tables' decimals (0 to 6, 2 by\n"
      "default): N for the criterion, differences and ratios,\n"
@@ -265,7 +299,7 @@ constexpr CommandOption kOptions[] = {
                      ", not \"" + value + "\"";
          return line.digits.has_value();
      },
-     kDigitsTrials},
+     kDigitsTrials, kPaperTables},
     {"", "--criterion", "C",
      "rank by aic (the default), aicc, bic, qaic or qaicc (any\n"
      "letter case), worked out from the AIC and K, the number\n"
@@ -431,7 +465,7 @@ constexpr CommandOption kOptions[] = {
              error = "unknown standard error formula \"" + value + "\" (use revised or old)";
          return line.seFormula.has_value();
      },
-     kSeFormulaTrials},
+     kSeFormulaTrials, kAverages},
     {"", "--ci-level", "L", "the level of the averages' limits (0 < L < 1; 0.95 by\ndefault)", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.ciLevel = parseLevel(value);
@@ -441,7 +475,7 @@ constexpr CommandOption kOptions[] = {
                      value + "\"";
          return line.ciLevel.has_value();
      },
-     kCiLevelTrials},
+     kCiLevelTrials, kAverages},
     {"", "--importance", "",
      "instead of (or after) the averages, each term's sum of\n"
      "weights, ranked, with the number of models that hold it",
@@ -466,21 +500,29 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.termsColumn, value, error);
      },
-     kTermsColumnTrials},
+     kTermsColumnTrials, kImportance},
     {"", "--title", "TEXT",
      "the chart's title in place of the weights' name (\"AICc\n"
      "weights\"); an empty TEXT leaves the title out",
      "The file's name stays in the subtitle. A title too wide for the chart is set on more "
-     "lines. Only the chart (-f svg) takes --title, --top and --weight-axis.",
+     "lines.",
      [](CommandLine& line, const std::string& value, std::string&) {
          line.title = value;
          return true;
      },
-     kTitleTrials},
+     kTitleTrials, kChart},
     {"", "--top", "N",
-     "the chart draws the best N models (1 to 99, the most) and\n"
-     "one bar for the rest, with their number and total weight",
-     "",
+     "the best N (1 to 99): the chart draws N bars and one for\n"
+     "the rest, with their number and total weight; the report\n"
+     "and tables keep their first N rows, ranked as by --sort",
+     "For the report and the tables --top implies --sort: the tables add the columns rank and "
+     "cumulative_weight, which --columns may name. The rows kept have the weights, ranks and "
+     "cumulative weights they have in the whole set.\n"
+     "The table of --importance keeps its first N terms, ranked by their sums of weights. The "
+     "averages of --average have no order of merit, so --top is refused with them alone; with "
+     "--importance too, the averages' table keeps every parameter where the sums of weights have "
+     "a table of their own, and in tsv and csv, where they join the averages' rows, it is "
+     "refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.top = parseTop(value);
          if (!line.top)
@@ -488,7 +530,7 @@ constexpr CommandOption kOptions[] = {
                      std::to_string(WeightChart::kMostBars) + ", not \"" + value + "\"";
          return line.top.has_value();
      },
-     kTopTrials},
+     kTopTrials, kRankedRows},
     {"", "--weight-axis", "A",
      "the chart's weight axis: full, from 0 to 1 (the default),\n"
      "or fit, ending just past the largest weight",
@@ -503,7 +545,7 @@ constexpr CommandOption kOptions[] = {
              error = "unknown weight axis \"" + value + "\" (use full or fit)";
          return line.weightAxis.has_value();
      },
-     kWeightAxisTrials},
+     kWeightAxisTrials, kChart},
     {"-h", "--help", "", "show this help",
      "It lists these options and the columns of the tables, with two examples.",
      [](CommandLine& line, const std::string&, std::string&) {
@@ -528,6 +570,31 @@ bool CommandOption::isNamedBy(const std::string& arg,
         return false;
     inlineValue = arg.substr(longName.size() + 1);
     return true;
+}
+
+bool CommandOption::Outputs::include(const CommandLine& line) const {
+    return (formats & bit(line.format)) != 0 && (tables & line.tablesWritten()) != 0;
+}
+
+std::string CommandOption::Outputs::described() const {
+    std::vector<std::string_view> names;
+    const auto list = [&names](std::string_view first) {
+        std::string text(first);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text.append(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ").append(names[i]);
+        names.clear();
+        return text;
+    };
+    for (const FormatName& format : kFormats)
+        if (formats != kEveryFormat && (formats & bit(format.format)) != 0)
+            names.push_back(format.name);
+    std::string text = names.empty() ? std::string() : list("-f ");
+    for (const TableName& table : kTableNames)
+        if (tables != kEveryTable && (tables & bit(table.table)) != 0)
+            names.push_back(table.name);
+    if (!names.empty())
+        text += (text.empty() ? "" : " with ") + list("");
+    return text;
 }
 
 std::span<const CommandOption> CommandOption::all() {

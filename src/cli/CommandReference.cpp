@@ -3,6 +3,7 @@
 
 #include "averaging/AveragingTables.h"
 #include "cli/CommandOption.h"
+#include "messages/Messages.h"
 #include "writing/TableColumn.h"
 
 #include <algorithm>
@@ -104,7 +105,14 @@ constexpr std::size_t kColumnIndent = 24;
 // ones after it with none.
 struct OptionEntry {
     std::vector<const CommandOption*> options;
-    std::string_view help() const { return options.front()->help; }
+    // The help's lines, parted by '\n', and the outputs of an option used only by some.
+    std::string help() const {
+        const CommandOption& first = *options.front();
+        std::string text(first.help);
+        if (!first.outputs.all())
+            text += "\n" + messages::kOptionOutputs.text({{"outputs", first.outputs.described()}});
+        return text;
+    }
     std::string_view details() const { return options.front()->details; }
 };
 

@@ -201,7 +201,8 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
     EXPECT_LT(chart.out.find(">A1</text>"), chart.out.find(">A2</text>"));
 }
 
-// The chart's own options reach it; the tables refuse them.
+// The chart's own options reach it; the tables refuse them, but for --top, which keeps their
+// best rows.
 TEST_F(ReportCommandEndToEnd, ChartOptionsReachTheChart) {
     const CommandResult chart =
         run("--top 2 --title 'Two of five' --weight-axis fit -f svg " + example());
@@ -210,10 +211,10 @@ TEST_F(ReportCommandEndToEnd, ChartOptionsReachTheChart) {
     EXPECT_NE(chart.out.find(">3 models more</text>"), std::string::npos);
     EXPECT_NE(chart.out.find(">Akaike weight (axis ends at 0.8, not at 1)</text>"),
               std::string::npos);
-    const CommandResult table = run("--top 2 -f tsv " + example());
+    const CommandResult table = run("--title T -f tsv " + example());
     EXPECT_EQ(table.status, 2);
     EXPECT_TRUE(table.out.empty());
-    EXPECT_NE(table.err.find("--top is used only by the chart, -f svg"), std::string::npos);
+    EXPECT_NE(table.err.find("--title is used only by -f svg"), std::string::npos);
 }
 
 TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
@@ -1294,9 +1295,8 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
         {"--columns model,,weight -f tsv " + example(),
          "--columns takes column names parted by commas, not \"model,,weight\""},
         {"--columns model " + example(),
-         "--columns is used only by the tables: tsv, csv, json, markdown and latex"},
-        {"--digits 3 -f tsv " + example(),
-         "--digits is used only by the Markdown and LaTeX tables"},
+         "--columns is used only by -f tsv, csv, json, markdown and latex"},
+        {"--digits 3 -f tsv " + example(), "--digits is used only by -f markdown and latex"},
         {"--digits -1 -f latex " + example(),
          "--digits takes a whole number from 0 to 6, not \"-1\""},
         {"--header --aic-column 5 " + example(),
@@ -1317,9 +1317,9 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
          "--columns names the columns of one table, and --average with --importance writes two "
          "in -f latex: run the command once for each table"},
         {"--average 4=5 --columns parameter " + example(),
-         "--columns is used only by the tables: tsv, csv, json, markdown and latex"},
+         "--columns is used only by -f tsv, csv, json, markdown and latex"},
         {"--average 4=5 --digits 2 -f csv " + example(),
-         "--digits is used only by the Markdown and LaTeX tables"},
+         "--digits is used only by -f markdown and latex"},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.arguments);
