@@ -198,7 +198,7 @@ ModelEntry Ranking::Walk::modelAt(std::size_t position, std::size_t index) const
 }
 
 bool Ranking::Walk::step(TableRow& row) {
-    if (position_ == ranking_.rowCount(set_))
+    if (position_ >= ranking_.rowCount(set_))
         return false;
     if (!ranking_.ranked_) {
         row.index = position_++;
