@@ -21,8 +21,11 @@ struct CommandOption {
     // The outputs an option is used by: the formats it goes with and the tables it serves, each
     // a set of bits, 1 << the enumerator. Given for another output, the option is refused.
     struct Outputs {
-        static constexpr unsigned kEveryFormat = (1u << 7) - 1;
-        static constexpr unsigned kEveryTable = (1u << 3) - 1;
+        // Bits 0 to Format::Svg and to Table::Importance, the last of each.
+        static constexpr unsigned kEveryFormat =
+            (2u << static_cast<unsigned>(CommandLine::Format::Svg)) - 1;
+        static constexpr unsigned kEveryTable =
+            (2u << static_cast<unsigned>(CommandLine::Table::Importance)) - 1;
 
         unsigned formats = kEveryFormat;
         unsigned tables = kEveryTable;
