@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 namespace ostrel {
 namespace {
@@ -29,13 +28,6 @@ std::string inferenceDisagreement(const CommandLine& line) {
     if (line.infers() && line.format == CommandLine::Format::Svg)
         return "--average and --importance write tables, not the chart: use another format than "
                "svg";
-    if (line.infers() && line.sort)
-        return "--sort and --confidence order the model table, which --average and --importance "
-               "replace";
-    if ((line.seFormula || line.ciLevel) && line.averages.empty())
-        return "--se-formula and --ci-level are used only by --average";
-    if (line.termsColumn && !line.importance)
-        return "--terms-column is used only by --importance";
     if (line.importance && !line.termsColumn && line.averages.empty())
         return "--importance needs each model's terms: add --terms-column C, or --average EST=SE";
     const UserMessage::Fill format{"format",
@@ -102,9 +94,19 @@ std::string labelClash(const CommandLine& line) {
            " is named: choose another name";
 }
 
+// The first option of those `given` that has no meaning in what `line` writes: an empty text
+// when there is none, else the reason.
+std::string outputRefused(const std::vector<const CommandOption*>& given, const CommandLine& line) {
+    for (const CommandOption* option : given)
+        if (!option->outputs.include(line))
+            return messages::kUsedOnlyBy.text({{"option", std::string(option->longName)},
+                                               {"outputs", option->outputs.described()}});
+    return {};
+}
+
 // The options that only make sense together, checked once all are read: an empty text when
 // they agree, else the reason.
-std::string disagreement(const CommandLine& line) {
+std::string disagreement(const CommandLine& line, const std::vector<const CommandOption*>& given) {
     const Criterion::Kind kind = line.criterion;
     const std::string name = "--criterion " + Criterion(kind, 1.0).key();
     if (line.nColumn && line.sampleSize)
@@ -126,23 +128,8 @@ std::string disagreement(const CommandLine& line) {
         return clash;
     if (line.decimalComma.value_or(false) && line.separator == FieldLayout::Separator::Comma)
         return messages::kDecimalCommaAmongCommas.text();
-    if (line.format != CommandLine::Format::Svg) {
-        const std::pair<bool, std::string_view> chartOptions[] = {
-            {line.title.has_value(), "--title"},
-            {line.top.has_value(), "--top"},
-            {line.weightAxis.has_value(), "--weight-axis"}};
-        for (const auto& [given, option] : chartOptions)
-            if (given)
-                return std::string(option) + " is used only by the chart, -f svg";
-    }
-    const bool table =
-        line.format != CommandLine::Format::Text && line.format != CommandLine::Format::Svg;
-    if (!line.tableColumns.empty() && !table)
-        return "--columns is used only by the tables: tsv, csv, json, markdown and latex";
-    const bool paperTable =
-        line.format == CommandLine::Format::Markdown || line.format == CommandLine::Format::Latex;
-    if (line.digits && !paperTable)
-        return "--digits is used only by the Markdown and LaTeX tables";
+    if (const std::string unused = outputRefused(given, line); !unused.empty())
+        return unused;
     // A header's columns are known once it is read, and checked then.
     std::string error;
     if (!line.header &&
@@ -183,6 +170,7 @@ std::string CommandLine::usage() {
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
                                               std::string& error) {
     CommandLine line;
+    std::vector<const CommandOption*> given;
     bool haveFile = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -202,6 +190,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             if (!option->set(line, value, error))
                 return std::nullopt;
+            given.push_back(&*option);
             if (line.action != Action::Report) // --help and --version win over what follows
                 return line;
         } else if (arg.size() > 1 && arg[0] == '-') { // "-" alone is standard input
@@ -219,7 +208,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         error = "no file given";
         return std::nullopt;
     }
-    error = disagreement(line);
+    error = disagreement(line, given);
     if (!error.empty())
         return std::nullopt;
     return line;
@@ -258,8 +247,18 @@ CommandLine::tableColumnsFor(const Criterion& criterion, bool withK, std::string
     // The summary tables' columns are checked with the other options, knowing no file.
     if (tableColumns.empty() || infers())
         return std::vector<ShownColumn>();
-    return TableColumn::named(tableColumns, {sort, confidenceLevel.has_value(), withK}, criterion,
-                              error);
+    return TableColumn::named(tableColumns, {ranks(), confidenceLevel.has_value(), withK},
+                              criterion, error);
+}
+
+unsigned CommandLine::tablesWritten() const {
+    using Outputs = CommandOption::Outputs;
+    if (!infers())
+        return Outputs::bit(Table::Models);
+    unsigned tables = averages.empty() ? 0 : Outputs::bit(Table::Averages);
+    if (importance && !joinsImportance())
+        tables |= Outputs::bit(Table::Importance);
+    return tables;
 }
 
 bool CommandLine::joinsImportance() const {

@@ -20,6 +20,9 @@ struct CommandLine {
     enum class Action { Report, Help, Version };
     enum class Format { Text, Tsv, Csv, Json, Markdown, Latex, Svg };
     enum class WeightAxis { Full, Fitted };
+    // The tables a line writes: the models' (the report, a table or the chart), or in its place
+    // those of --average and --importance.
+    enum class Table { Models, Averages, Importance };
 
     Action action = Action::Report;
     Format format = Format::Text;
@@ -64,7 +67,8 @@ struct CommandLine {
 
     // The chart's.
     std::optional<std::string> title; // in place of the weights' name; empty for none
-    std::optional<std::size_t> top;   // bars of their own, from 1 to WeightChart::kMostBars
+    // The chart's bars of their own, or the tables' first rows, from 1 to WeightChart::kMostBars.
+    std::optional<std::size_t> top;
     std::optional<WeightAxis> weightAxis;
 
     // The columns to read and the criterion to rank by, as the options give them: the averaged
@@ -77,6 +81,11 @@ struct CommandLine {
                                                             std::string& error) const;
     // Whether --average or --importance replaces the model table.
     bool infers() const { return !averages.empty() || importance; }
+    // The tables written, as bits 1 << Table.
+    unsigned tablesWritten() const;
+    // Whether the model table is ranked for the options, ranked by the tables' --top as by
+    // --sort; the chart is ranked whatever they say.
+    bool ranks() const { return sort || top.has_value(); }
     // Whether the sums of weights of --importance join the averages' rows, one table in TSV and
     // CSV, which hold one table a file: the terms are then the averaged parameters, whose rows
     // carry the same counts and sums of weights.

@@ -3,39 +3,27 @@
 
 #include "chart/WeightChart.h"
 #include "messages/Messages.h"
+#include "text/ParsedNumber.h"
 #include "text/Utf8Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace ostrel {
 namespace {
 
-// The number of type Number that `text` holds whole, when `accepted` takes it: the one parse of
-// every option's number. "nan" fails every comparison, so a bound written as one refuses it.
-template <typename Number, typename Accepted>
-std::optional<Number> parseNumber(const std::string& text, Accepted accepted) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !accepted(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::size_t> parseCount(const std::string& text) {
-    return parseNumber<std::size_t>(text, [](std::size_t value) { return value >= 2; });
+    return ParsedNumber::of<std::size_t>(text, [](std::size_t value) { return value >= 2; });
 }
 
 // A level strictly between 0 and 1.
 std::optional<double> parseLevel(const std::string& text) {
-    return parseNumber<double>(text, [](double value) { return value > 0.0 && value < 1.0; });
+    return ParsedNumber::of<double>(text, [](double value) { return value > 0.0 && value < 1.0; });
 }
 
 // A whole number of observations from 1 to the largest the criteria compute with exactly.
 std::optional<double> parseSampleSize(const std::string& text) {
-    const auto value = parseNumber<unsigned long long>(text, [](unsigned long long n) {
+    const auto value = ParsedNumber::of<unsigned long long>(text, [](unsigned long long n) {
         return n >= 1 && static_cast<double>(n) <= Criterion::kLargestCount;
     });
     return value ? std::optional(static_cast<double>(*value)) : std::nullopt;
@@ -43,8 +31,8 @@ std::optional<double> parseSampleSize(const std::string& text) {
 
 // c-hat, at least 1 and finite.
 std::optional<double> parseCHat(const std::string& text) {
-    return parseNumber<double>(text,
-                               [](double value) { return value >= 1.0 && std::isfinite(value); });
+    return ParsedNumber::of<double>(
+        text, [](double value) { return value >= 1.0 && std::isfinite(value); });
 }
 
 // A name that heads a column and the report: a letter, then letters, digits or underscores.
@@ -57,9 +45,9 @@ bool isLabel(const std::string& text) {
                        [&](char c) { return letter(c) || digit(c) || c == '_'; });
 }
 
-// How many of the best models the chart draws as bars of their own.
+// How many of the best models the chart draws as bars of their own, or the tables keep.
 std::optional<std::size_t> parseTop(const std::string& text) {
-    return parseNumber<std::size_t>(
+    return ParsedNumber::of<std::size_t>(
         text, [](std::size_t value) { return value >= 1 && value <= WeightChart::kMostBars; });
 }
 
@@ -68,7 +56,8 @@ std::optional<ColumnChoice> parseColumn(const std::string& text) {
     if (text.empty())
         return std::nullopt;
     if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        const auto number = parseNumber<std::size_t>(text, [](std::size_t n) { return n > 0; });
+        const auto number =
+            ParsedNumber::of<std::size_t>(text, [](std::size_t n) { return n > 0; });
         return number ? std::optional(ColumnChoice{*number, {}}) : std::nullopt;
     }
     return ColumnChoice{0, text};
@@ -100,7 +89,8 @@ std::optional<std::vector<std::string>> parseKeys(const std::string& text) {
 constexpr int kMostDigits = 6;
 
 std::optional<int> parseDigits(const std::string& text) {
-    return parseNumber<int>(text, [](int value) { return value >= 0 && value <= kMostDigits; });
+    return ParsedNumber::of<int>(text,
+                                 [](int value) { return value >= 0 && value <= kMostDigits; });
 }
 
 // EST=SE: two columns, each by number or by name, parted at the first '='.
@@ -140,6 +130,36 @@ constexpr FormatName kFormats[] = {
     {"markdown", CommandLine::Format::Markdown}, {"latex", CommandLine::Format::Latex},
     {"svg", CommandLine::Format::Svg},
 };
+
+struct TableName {
+    std::string_view name;
+    CommandLine::Table table;
+};
+
+constexpr TableName kTableNames[] = {
+    {"the model table", CommandLine::Table::Models},
+    {"--average", CommandLine::Table::Averages},
+    {"--importance", CommandLine::Table::Importance},
+};
+
+// The outputs of the options used only by some: formats or tables.
+template <typename Output> constexpr unsigned bits(std::initializer_list<Output> outputs) {
+    unsigned set = 0;
+    for (const Output output : outputs)
+        set |= CommandOption::Outputs::bit(output);
+    return set;
+}
+using Format = CommandLine::Format;
+using Table = CommandLine::Table;
+constexpr CommandOption::Outputs kModelTable{.tables = bits({Table::Models})};
+constexpr CommandOption::Outputs kChart{.formats = bits({Format::Svg})};
+constexpr CommandOption::Outputs kTables{
+    .formats = bits({Format::Tsv, Format::Csv, Format::Json, Format::Markdown, Format::Latex})};
+constexpr CommandOption::Outputs kPaperTables{.formats = bits({Format::Markdown, Format::Latex})};
+constexpr CommandOption::Outputs kAverages{.tables = bits({Table::Averages})};
+constexpr CommandOption::Outputs kImportance{.tables = bits({Table::Importance})};
+// The ranked rows: the models' or the terms', which the sums of weights rank.
+constexpr CommandOption::Outputs kRankedRows{.tables = bits({Table::Models, Table::Importance})};
 
 std::optional<CommandLine::Format> parseFormat(const std::string& text) {
     for (const FormatName& format : kFormats)
@@ -209,14 +229,18 @@ constexpr CommandOption kOptions[] = {
          return true;
      },
      kFormatTrials},
-    {"", "--sort", "",
+    {"",
+     "--sort",
+     "",
      "rows in increasing AIC, ties in file order; the tables add\n"
      "the columns rank and cumulative_weight",
      "The text report keeps its frame and column widths.",
      [](CommandLine& line, const std::string&, std::string&) {
          line.sort = true;
          return true;
-     }},
+     },
+     {},
+     kModelTable},
     {"", "--confidence", "P",
      "also --sort, and the column in_confidence_set: the\n"
      "confidence set of models for the level P (0 < P < 1);\n"
@@ -231,7 +255,7 @@ constexpr CommandOption kOptions[] = {
          line.sort = true;
          return line.confidenceLevel.has_value();
      },
-     kConfidenceTrials},
+     kConfidenceTrials, kModelTable},
     {"", "--columns", "LIST",
      "the table's columns, named as below, in the order given,\n"
      "parted by commas, such as model,k,aicc,delta_aicc,weight",
@@ -252,7 +276,7 @@ constexpr CommandOption kOptions[] = {
          line.tableColumns = *keys;
          return true;
      },
-     kColumnsTrials},
+     kColumnsTrials, kTables},
     {"", "--digits", "N",
      "the Markdown and LaTeX tables' decimals (0 to 6, 2 by\n"
      "default): N for the criterion, differences and ratios,\n"
@@ -268,7 +292,7 @@ constexpr CommandOption kOptions[] = {
                      ", not \"" + value + "\"";
          return line.digits.has_value();
      },
-     kDigitsTrials},
+     kDigitsTrials, kPaperTables},
     {"", "--rename", "OLD=NEW",
      "show the model, parameter or term named OLD as NEW in\n"
      "every table and format; again for more names",
@@ -453,7 +477,7 @@ constexpr CommandOption kOptions[] = {
              error = "unknown standard error formula \"" + value + "\" (use revised or old)";
          return line.seFormula.has_value();
      },
-     kSeFormulaTrials},
+     kSeFormulaTrials, kAverages},
     {"", "--ci-level", "L", "the level of the averages' limits (0 < L < 1; 0.95 by\ndefault)", "",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.ciLevel = parseLevel(value);
@@ -463,7 +487,7 @@ constexpr CommandOption kOptions[] = {
                      value + "\"";
          return line.ciLevel.has_value();
      },
-     kCiLevelTrials},
+     kCiLevelTrials, kAverages},
     {"", "--importance", "",
      "instead of (or after) the averages, each term's sum of\n"
      "weights, ranked, with the number of models that hold it",
@@ -488,21 +512,29 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& line, const std::string& value, std::string& error) {
          return setColumn(line.termsColumn, value, error);
      },
-     kTermsColumnTrials},
+     kTermsColumnTrials, kImportance},
     {"", "--title", "TEXT",
      "the chart's title in place of the weights' name (\"AICc\n"
      "weights\"); an empty TEXT leaves the title out",
      "The file's name stays in the subtitle. A title too wide for the chart is set on more "
-     "lines. Only the chart (-f svg) takes --title, --top and --weight-axis.",
+     "lines.",
      [](CommandLine& line, const std::string& value, std::string&) {
          line.title = value;
          return true;
      },
-     kTitleTrials},
+     kTitleTrials, kChart},
     {"", "--top", "N",
-     "the chart draws the best N models (1 to 99, the most) and\n"
-     "one bar for the rest, with their number and total weight",
-     "",
+     "the best N (1 to 99): the chart draws N bars and one for\n"
+     "the rest, with their number and total weight; the report\n"
+     "and tables keep their first N rows, ranked as by --sort",
+     "For the report and the tables --top implies --sort: the tables add the columns rank and "
+     "cumulative_weight, which --columns may name. The rows kept have the weights, ranks and "
+     "cumulative weights they have in the whole set.\n"
+     "The table of --importance keeps its first N terms, ranked by their sums of weights. The "
+     "averages of --average have no order of merit, so --top is refused with them alone; with "
+     "--importance too, the averages' table keeps every parameter where the sums of weights have "
+     "a table of their own, and in tsv and csv, where they join the averages' rows, it is "
+     "refused.",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.top = parseTop(value);
          if (!line.top)
@@ -510,7 +542,7 @@ constexpr CommandOption kOptions[] = {
                      std::to_string(WeightChart::kMostBars) + ", not \"" + value + "\"";
          return line.top.has_value();
      },
-     kTopTrials},
+     kTopTrials, kRankedRows},
     {"", "--weight-axis", "A",
      "the chart's weight axis: full, from 0 to 1 (the default),\n"
      "or fit, ending just past the largest weight",
@@ -525,7 +557,7 @@ constexpr CommandOption kOptions[] = {
              error = "unknown weight axis \"" + value + "\" (use full or fit)";
          return line.weightAxis.has_value();
      },
-     kWeightAxisTrials},
+     kWeightAxisTrials, kChart},
     {"-h", "--help", "", "show this help",
      "It lists these options and the columns of the tables, with two examples.",
      [](CommandLine& line, const std::string&, std::string&) {
@@ -550,6 +582,31 @@ bool CommandOption::isNamedBy(const std::string& arg,
         return false;
     inlineValue = arg.substr(longName.size() + 1);
     return true;
+}
+
+bool CommandOption::Outputs::include(const CommandLine& line) const {
+    return (formats & bit(line.format)) != 0 && (tables & line.tablesWritten()) != 0;
+}
+
+std::string CommandOption::Outputs::described() const {
+    std::vector<std::string_view> names;
+    const auto list = [&names](std::string_view first) {
+        std::string text(first);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text.append(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ").append(names[i]);
+        names.clear();
+        return text;
+    };
+    for (const FormatName& format : kFormats)
+        if (formats != kEveryFormat && (formats & bit(format.format)) != 0)
+            names.push_back(format.name);
+    std::string text = names.empty() ? std::string() : list("-f ");
+    for (const TableName& table : kTableNames)
+        if (tables != kEveryTable && (tables & bit(table.table)) != 0)
+            names.push_back(table.name);
+    if (!names.empty())
+        text += (text.empty() ? "" : " with ") + list("");
+    return text;
 }
 
 std::span<const CommandOption> CommandOption::all() {

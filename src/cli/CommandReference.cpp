@@ -3,10 +3,11 @@
 
 #include "averaging/AveragingTables.h"
 #include "cli/CommandOption.h"
+#include "messages/Messages.h"
+#include "text/ManualText.h"
 #include "writing/TableColumn.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace ostrel {
@@ -104,7 +105,14 @@ constexpr std::size_t kColumnIndent = 24;
 // ones after it with none.
 struct OptionEntry {
     std::vector<const CommandOption*> options;
-    std::string_view help() const { return options.front()->help; }
+    // The help's lines, parted by '\n', and the outputs of an option used only by some.
+    std::string help() const {
+        const CommandOption& first = *options.front();
+        std::string text(first.help);
+        if (!first.outputs.all())
+            text += "\n" + messages::kOptionOutputs.text({{"outputs", first.outputs.described()}});
+        return text;
+    }
     std::string_view details() const { return options.front()->details; }
 };
 
@@ -117,30 +125,6 @@ std::vector<OptionEntry> optionEntries() {
             entries.push_back({{&option}});
     }
     return entries;
-}
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-// The words of `text` filled into lines of at most `width` characters; a longer word keeps a
-// line of its own.
-std::vector<std::string> filled(std::string_view text, std::size_t width) {
-    std::vector<std::string> lines;
-    for (const std::string& word : split(text, ' ')) {
-        if (lines.empty() || lines.back().size() + 1 + word.size() > width)
-            lines.emplace_back(word);
-        else
-            lines.back().append(" ").append(word);
-    }
-    return lines;
 }
 
 // An entry of --help: the names, then the lines of the meaning at `indent`, the first beside
@@ -179,46 +163,18 @@ std::string shownWith(TableColumn::Shown shown) {
     return condition.empty() ? std::string() : "(" + std::string(condition) + ")";
 }
 
-// Text as roff reads it: backslashes and dashes escaped (a plain '-' would be set as a hyphen,
-// which a reader cannot paste into a shell), other characters than ASCII by their code point,
-// and a '.' or '\'' that would start a request kept as text.
-std::string roff(std::string_view text) {
-    std::string out;
-    if (text.starts_with('.') || text.starts_with('\''))
-        out += "\\&";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\\') {
-            out += "\\e";
-        } else if (byte == '-') {
-            out += "\\-";
-        } else if (byte < 0x80) {
-            out += static_cast<char>(byte);
-        } else {
-            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-            char32_t codePoint = byte & (0x7F >> length);
-            for (int k = 1; k < length && i + 1 < text.size(); ++k)
-                codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
-            out.append("\\[u").append(hex).append("]");
-        }
-    }
-    return out;
-}
-
 // A paragraph of the manual page from a help text, its lines filled into one with a full stop
 // at the end, then the sentences only the page has, each on a line of its own as roff wants
 // them.
 std::string manualParagraph(std::string_view help, std::string_view details) {
     std::string text;
-    for (const std::string& line : split(help, '\n'))
-        text.append(roff(line)).append("\n");
+    for (const std::string& line : ManualText::split(help, '\n'))
+        text.append(ManualText::roff(line)).append("\n");
     if (const char last = text.size() > 1 ? text[text.size() - 2] : '.'; last != '.' && last != ':')
         text.insert(text.size() - 1, ".");
     if (!details.empty())
-        for (const std::string& sentence : split(details, '\n'))
-            text.append(roff(sentence)).append("\n");
+        for (const std::string& sentence : ManualText::split(details, '\n'))
+            text.append(ManualText::roff(sentence)).append("\n");
     return text;
 }
 
@@ -228,44 +184,19 @@ std::string manualOptionTag(const OptionEntry& entry) {
         if (!tag.empty())
             tag += ", ";
         if (!option->shortName.empty())
-            tag.append("\\fB").append(roff(option->shortName)).append("\\fR, ");
-        tag.append("\\fB").append(roff(option->longName)).append("\\fR");
+            tag.append("\\fB").append(ManualText::roff(option->shortName)).append("\\fR, ");
+        tag.append("\\fB").append(ManualText::roff(option->longName)).append("\\fR");
         if (option->takesValue())
-            tag.append(" \\fI").append(roff(option->valueName)).append("\\fR");
+            tag.append(" \\fI").append(ManualText::roff(option->valueName)).append("\\fR");
     }
     return tag;
-}
-
-// Tab stops that line up the cells of `rows` two blanks apart, or one where two would make a
-// row wider than the manual page's text at 80 columns.
-std::string tabStops(std::string_view rows) {
-    constexpr std::size_t kPageTextWidth = 73;
-    std::vector<std::size_t> widths;
-    for (const std::string& row : split(rows, '\n')) {
-        const std::vector<std::string> cells = split(row, '\t');
-        widths.resize(std::max(widths.size(), cells.size()));
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            widths[i] = std::max(widths[i], cells[i].size());
-    }
-    std::size_t total = 0;
-    for (const std::size_t width : widths)
-        total += width;
-    const std::size_t gaps = widths.empty() ? 0 : widths.size() - 1;
-    const std::size_t gap = total + 2 * gaps <= kPageTextWidth ? 2 : 1;
-    std::string stops = ".ta";
-    std::size_t stop = 0;
-    for (std::size_t i = 0; i < gaps; ++i) {
-        stop += widths[i] + gap;
-        stops += " " + std::to_string(stop) + "n";
-    }
-    return stops;
 }
 
 // A command in bold on one line, which the page breaks between words if it must.
 std::string manualCommand(std::string_view command) {
     std::string text = ".B";
-    for (const std::string& line : split(command, '\n'))
-        text += " " + roff(line);
+    for (const std::string& line : ManualText::split(command, '\n'))
+        text += " " + ManualText::roff(line);
     return text + "\n";
 }
 
@@ -284,7 +215,7 @@ bool replaceLine(std::string& page, std::string_view mark, const std::string& te
 std::string CommandReference::helpOptions() {
     std::string list;
     for (const OptionEntry& entry : optionEntries())
-        list += helpEntry(optionNames(entry), split(entry.help(), '\n'), kOptionIndent);
+        list += helpEntry(optionNames(entry), ManualText::split(entry.help(), '\n'), kOptionIndent);
     return list;
 }
 
@@ -295,8 +226,8 @@ std::string CommandReference::helpColumns() {
         if (!meaning.empty())
             meaning += ' ';
         meaning += column.meaning;
-        list += helpEntry("  " + column.helpKey(), filled(meaning, kHelpWidth - kColumnIndent),
-                          kColumnIndent);
+        list += helpEntry("  " + column.helpKey(),
+                          ManualText::filled(meaning, kHelpWidth - kColumnIndent), kColumnIndent);
     }
     return list;
 }
@@ -307,7 +238,8 @@ std::string CommandReference::helpSummaryColumns() {
         list.append("\n").append(table.heading).append("\n");
         for (const SummaryTable::Column& column : table.columns())
             list += helpEntry("  " + std::string(column.key),
-                              filled(column.meaning, kHelpWidth - kColumnIndent), kColumnIndent);
+                              ManualText::filled(column.meaning, kHelpWidth - kColumnIndent),
+                              kColumnIndent);
     }
     return list;
 }
@@ -316,11 +248,11 @@ std::string CommandReference::helpExamples() {
     std::string text;
     for (const Example& example : kExamples) {
         text.append("\n").append(example.about).append("\n\n  $ ");
-        const std::vector<std::string> command = split(example.command, '\n');
+        const std::vector<std::string> command = ManualText::split(example.command, '\n');
         for (std::size_t i = 0; i < command.size(); ++i)
             text.append(i > 0 ? " \\\n        " : "").append(command[i]);
         text += "\n";
-        for (const std::string& row : split(example.output, '\n'))
+        for (const std::string& row : ManualText::split(example.output, '\n'))
             if (!row.empty())
                 text.append("  ").append(row).append("\n");
     }
@@ -338,15 +270,16 @@ std::string CommandReference::manualOptions() {
 std::string CommandReference::manualColumns() {
     std::string text;
     for (const TableColumn& column : TableColumn::all()) {
-        text += ".TP\n\\fB" + roff(column.helpKey()) + "\\fR";
+        text += ".TP\n\\fB" + ManualText::roff(column.helpKey()) + "\\fR";
         if (const std::string shown = shownWith(column.shown); !shown.empty())
-            text += " " + roff(shown);
+            text += " " + ManualText::roff(shown);
         text += "\n" + manualParagraph(column.meaning, {});
     }
     for (const SummaryColumns& table : kSummaryColumns) {
         text += ".PP\n" + manualParagraph(table.heading, {});
         for (const SummaryTable::Column& column : table.columns())
-            text += ".TP\n\\fB" + roff(column.key) + "\\fR\n" + manualParagraph(column.meaning, {});
+            text += ".TP\n\\fB" + ManualText::roff(column.key) + "\\fR\n" +
+                    manualParagraph(column.meaning, {});
     }
     return text;
 }
@@ -355,10 +288,10 @@ std::string CommandReference::manualExamples() {
     std::string text;
     for (const Example& example : kExamples) {
         text += manualParagraph(example.about, {}) + ".PP\n" + manualCommand(example.command) +
-                ".nf\n" + tabStops(example.output) + "\n";
-        for (const std::string& row : split(example.output, '\n'))
+                ".nf\n" + ManualText::tabStops(example.output) + "\n";
+        for (const std::string& row : ManualText::split(example.output, '\n'))
             if (!row.empty())
-                text += roff(row) + "\n";
+                text += ManualText::roff(row) + "\n";
         text += ".fi\n.DT\n.PP\n";
     }
     return text;

@@ -8,6 +8,7 @@
 #include "averaging/VariableImportance.h"
 #include "writing/Report.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -78,6 +79,16 @@ std::string jsonArray(const SummaryTable& table) {
     return text;
 }
 
+// The first `rows` rows of `table`, with its notes: the terms of highest sums of weights.
+SummaryTable firstRows(const SummaryTable& table, std::size_t rows) {
+    SummaryTable first(table.heading(), {table.columns().begin(), table.columns().end()});
+    for (std::size_t row = 0; row < std::min(rows, table.rows().size()); ++row)
+        first.addRow(table.rows()[row]);
+    for (const std::string& note : table.notes())
+        first.addNote(note);
+    return first;
+}
+
 } // namespace
 
 std::variant<std::vector<SummaryTable>, AveragingRefusal>
@@ -118,6 +129,9 @@ InferenceReport::tables(const CommandLine& line, const Statistics& statistics,
     }
     for (SummaryTable& table : tables)
         table.rename(line.renames);
+    // --top is refused where no table of the sums of weights is written; theirs comes last.
+    if (line.top)
+        tables.back() = firstRows(tables.back(), *line.top);
     if (!line.tableColumns.empty())
         for (SummaryTable& table : tables)
             table = table.withColumns(line.tableColumns);

@@ -226,10 +226,13 @@ int ReportCommand::report(const CommandLine& line, std::istream& in, std::ostrea
             return finishOutput(out, err);
         }
         // Every refusal of the data comes before this point: stdout gets nothing from refused
-        // data. The chart is always in ranked order.
-        const bool ranked = line.sort || line.format == CommandLine::Format::Svg;
-        const Ranking ranking =
-            ranked ? Ranking::bestFirst(set, *statistics, line.confidenceLevel) : Ranking();
+        // data. The chart is always in ranked order, and draws the rest past --top as one bar.
+        const bool chart = line.format == CommandLine::Format::Svg;
+        Ranking ranking = line.ranks() || chart
+                              ? Ranking::bestFirst(set, *statistics, line.confidenceLevel)
+                              : Ranking();
+        if (line.top && !chart)
+            ranking.keepFirst(*line.top);
         const TableChoice choice{*columns, line.digits.value_or(kDefaultDigits),
                                  cells.logLikelihoodRead || line.logLikelihoodColumn};
         switch (line.format) {

@@ -207,6 +207,11 @@ inline constexpr UserMessage kColumnsOfTwoTables{
 inline constexpr UserMessage kOneTableAFile{
     "{format} holds one table, and the sums of weights of --terms-column's terms are not rows of "
     "the averages: run the command twice, once with --average and once with --importance"};
+// An option given for an output it has no meaning in (a usage error), and the line of --help
+// that lists the outputs of an option used only by some: {option} its name, "--digits";
+// {outputs} the outputs, "-f markdown and latex".
+inline constexpr UserMessage kUsedOnlyBy{"{option} is used only by {outputs}"};
+inline constexpr UserMessage kOptionOutputs{"(used only by {outputs})"};
 
 // Any message above about a named file.
 inline constexpr UserMessage kInFile{"{file}: {message}"};

@@ -163,7 +163,7 @@ Ranking Ranking::bestFirst(const ModelSet& set, const Statistics& statistics,
 Ranking::Walk::Walk(const Ranking& ranking, const ModelSet& set, const Statistics& statistics,
                     std::size_t position)
     : ranking_(ranking), set_(set), statistics_(statistics), position_(position) {
-    if (!ranking.ranked_ || position >= set.count())
+    if (!ranking.ranked_ || position >= ranking.rowCount(set))
         return;
     if (position % kStartRows != 0)
         throw std::invalid_argument("a ranked walk starts at a multiple of kStartRows");
@@ -198,7 +198,7 @@ ModelEntry Ranking::Walk::modelAt(std::size_t position, std::size_t index) const
 }
 
 bool Ranking::Walk::step(TableRow& row) {
-    if (position_ == set_.count())
+    if (position_ >= ranking_.rowCount(set_))
         return false;
     if (!ranking_.ranked_) {
         row.index = position_++;

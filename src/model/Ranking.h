@@ -6,7 +6,9 @@
 #include "model/Statistics.h"
 #include "model/TableRow.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +33,11 @@ public:
     bool isRanked() const { return ranked_; }
     bool hasConfidenceSet() const { return confidenceLevel_.has_value(); }
     std::optional<double> confidenceLevel() const { return confidenceLevel_; }
+    // Walks end after the first `rows` rows, the best ones when ranked; their ranks and
+    // cumulative weights stay those of the whole set.
+    void keepFirst(std::size_t rows) { keptRows_ = rows; }
+    // The rows a walk through `set` hands out.
+    std::size_t rowCount(const ModelSet& set) const { return std::min(set.count(), keptRows_); }
 
     // A walk may start at any multiple of this many rows without going through those before.
     static constexpr std::size_t kStartRows = 8192;
@@ -106,6 +113,7 @@ private:
     bool ranked_ = false;
     std::optional<double> confidenceLevel_;
     std::size_t confidenceRows_ = 0; // leading rows in the confidence set
+    std::size_t keptRows_ = std::numeric_limits<std::size_t>::max();
 };
 
 } // namespace ostrel

@@ -295,7 +295,7 @@ OrderedRowWriter::OrderedRowWriter(std::size_t rowCount, AppendRows appendRows)
 
 OrderedRowWriter::OrderedRowWriter(const ModelSet& set, const Statistics& statistics,
                                    const Ranking& ranking, AppendRow appendRow)
-    : pipeline_(std::make_unique<Pipeline>(set.count(), [&] {
+    : pipeline_(std::make_unique<Pipeline>(ranking.rowCount(set), [&] {
           return std::make_unique<RankedRows>(set, statistics, ranking, appendRow);
       })) {}
 

@@ -252,10 +252,9 @@ TEST(CommandLine, ChartUsageErrorsSayWhatIsWrong) {
         {{"-f", "svg", "--weight-axis", "log", "m.txt"},
          "unknown weight axis \"log\" (use full or fit)"},
         {{"-f", "svg", "m.txt", "--title"}, "option --title needs a value"},
-        {{"--title", "T", "m.txt"}, "--title is used only by the chart, -f svg"},
-        {{"-f", "latex", "--top", "3", "m.txt"}, "--top is used only by the chart, -f svg"},
+        {{"--title", "T", "m.txt"}, "--title is used only by -f svg"},
         {{"-f", "markdown", "--weight-axis", "full", "m.txt"},
-         "--weight-axis is used only by the chart, -f svg"},
+         "--weight-axis is used only by -f svg"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -341,13 +340,17 @@ TEST(CommandLine, AveragingUsageErrorsSayWhatIsWrong) {
          "--average and --importance write tables, not the chart: use another format than svg"},
         {{"--importance", "--terms-column", "3", "-f", "svg", "m.txt"},
          "--average and --importance write tables, not the chart: use another format than svg"},
-        {{"--average", "3=4", "--sort", "m.txt"},
-         "--sort and --confidence order the model table, which --average and --importance "
-         "replace"},
-        {{"--se-formula", "old", "m.txt"},
-         "--se-formula and --ci-level are used only by --average"},
+        {{"--average", "3=4", "--sort", "m.txt"}, "--sort is used only by the model table"},
+        {{"--importance", "--terms-column", "3", "--confidence", "0.9", "m.txt"},
+         "--confidence is used only by the model table"},
+        {{"--average", "3=4", "--top", "2", "m.txt"},
+         "--top is used only by the model table and --importance"},
+        // The sums of weights of a TSV join the averages' rows, which have no order of merit.
+        {{"--average", "3=4", "--importance", "--top", "2", "-f", "tsv", "m.txt"},
+         "--top is used only by the model table and --importance"},
+        {{"--se-formula", "old", "m.txt"}, "--se-formula is used only by --average"},
         {{"--importance", "--ci-level", "0.9", "--terms-column", "3", "m.txt"},
-         "--se-formula and --ci-level are used only by --average"},
+         "--ci-level is used only by --average"},
         {{"--terms-column", "3", "m.txt"}, "--terms-column is used only by --importance"},
         {{"--importance", "m.txt"},
          "--importance needs each model's terms: add --terms-column C, or --average EST=SE"},

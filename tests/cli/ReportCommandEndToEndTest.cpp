@@ -201,7 +201,8 @@ TEST_F(ReportCommandEndToEnd, MarkdownAndTheChartNameTheCriterion) {
     EXPECT_LT(chart.out.find(">A1</text>"), chart.out.find(">A2</text>"));
 }
 
-// The chart's own options reach it; the tables refuse them.
+// The chart's own options reach it; the tables refuse them, but for --top, which keeps their
+// best rows.
 TEST_F(ReportCommandEndToEnd, ChartOptionsReachTheChart) {
     const CommandResult chart =
         run("--top 2 --title 'Two of five' --weight-axis fit -f svg " + example());
@@ -210,10 +211,93 @@ TEST_F(ReportCommandEndToEnd, ChartOptionsReachTheChart) {
     EXPECT_NE(chart.out.find(">3 models more</text>"), std::string::npos);
     EXPECT_NE(chart.out.find(">Akaike weight (axis ends at 0.8, not at 1)</text>"),
               std::string::npos);
-    const CommandResult table = run("--top 2 -f tsv " + example());
+    const CommandResult table = run("--title T -f tsv " + example());
     EXPECT_EQ(table.status, 2);
     EXPECT_TRUE(table.out.empty());
-    EXPECT_NE(table.err.find("--top is used only by the chart, -f svg"), std::string::npos);
+    EXPECT_NE(table.err.find("--title is used only by -f svg"), std::string::npos);
+}
+
+// The options that shape a table, against each table in each format that writes one: each is
+// either honoured, changing what is written (and taking away what `gone` names), or refused as
+// a usage error, never left unused.
+TEST_F(ReportCommandEndToEnd, TableOptionsAreHonouredOrRefusedInEveryFormat) {
+    const std::string models = example();
+    const std::string averages = "--header --average b_age=se_age --average b_sex=se_sex " +
+                                 example("averaging-example.tsv");
+    const std::string importance =
+        "--header --importance --terms-column terms " + example("averaging-example.tsv");
+    const std::vector<std::string> formats = {"text", "tsv", "csv", "json", "markdown", "latex"};
+    const std::vector<std::string> tables = {"tsv", "csv", "json", "markdown", "latex"};
+    const std::vector<std::string> paper = {"markdown", "latex"};
+    const std::vector<std::string> none;
+    const struct {
+        std::string table;
+        std::string option;
+        std::vector<std::string> honouredIn; // the other formats refuse it
+        std::string gone;                    // written without the option, not with it
+    } cases[] = {
+        {models, "--columns model,weight", tables, "214"},
+        {models, "--digits 0", paper, "0.609"},
+        {models, "--top 1", formats, "A1"},
+        {models, "--title T", none, ""},
+        {models, "--confidence 0.9", formats, ""},
+        {models, "--sort", formats, ""},
+        {averages, "--columns parameter,estimate", tables, "upper"},
+        {averages, "--digits 1", paper, "0.56"},
+        {averages, "--top 1", none, ""},
+        {averages, "--title T", none, ""},
+        {averages, "--confidence 0.9", none, ""},
+        {averages, "--sort", none, ""},
+        {importance, "--columns term,sum_of_weights", tables, ""},
+        {importance, "--digits 0", paper, "0.586"},
+        {importance, "--top 1", formats, "sex"},
+        {importance, "--title T", none, ""},
+        {importance, "--confidence 0.9", none, ""},
+        {importance, "--sort", none, ""},
+    };
+    for (const auto& c : cases)
+        for (const std::string& format : formats) {
+            const std::string plain = "-f " + format + " " + c.table;
+            const std::string arguments = c.option + " " + plain;
+            const CommandResult without = run(plain);
+            ASSERT_EQ(without.status, 0) << plain << "\n" << without.err;
+            const CommandResult with = run(arguments);
+            const bool honoured =
+                std::find(c.honouredIn.begin(), c.honouredIn.end(), format) != c.honouredIn.end();
+            if (!honoured) {
+                EXPECT_EQ(with.status, 2) << arguments;
+                EXPECT_TRUE(with.out.empty()) << arguments;
+                EXPECT_TRUE(with.err.starts_with(
+                    "ostrel-report: " + c.option.substr(0, c.option.find(' ')) +
+                    " is used only by "))
+                    << arguments << "\n"
+                    << with.err;
+                continue;
+            }
+            ASSERT_EQ(with.status, 0) << arguments << "\n" << with.err;
+            // The text report's first line is the time it was written.
+            const auto body = [&](const std::string& out) {
+                return format == "text" && c.table == models ? out.substr(out.find('\n')) : out;
+            };
+            EXPECT_NE(body(with.out), body(without.out)) << arguments;
+            if (!c.gone.empty()) {
+                EXPECT_NE(without.out.find(c.gone), std::string::npos) << plain;
+                EXPECT_EQ(with.out.find(c.gone), std::string::npos) << arguments;
+            }
+        }
+}
+
+// With the averages and the sums of weights in tables of their own, --top keeps the first terms
+// and every averaged parameter.
+TEST_F(ReportCommandEndToEnd, TopKeepsTheFirstTermsBesideEveryAverage) {
+    const CommandResult result =
+        run("--top 1 --header --average b_age=se_age --average b_sex=se_sex --importance "
+            "--terms-column terms -f json " +
+            example("averaging-example.tsv"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\"parameter\": \"b_sex\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"term\": \"age\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\"term\": \"sex\""), std::string::npos) << result.out;
 }
 
 TEST_F(ReportCommandEndToEnd, SortedTextReportListsTheBestModelFirst) {
@@ -1350,9 +1434,8 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
         {"--columns model,,weight -f tsv " + example(),
          "--columns takes column names parted by commas, not \"model,,weight\""},
         {"--columns model " + example(),
-         "--columns is used only by the tables: tsv, csv, json, markdown and latex"},
-        {"--digits 3 -f tsv " + example(),
-         "--digits is used only by the Markdown and LaTeX tables"},
+         "--columns is used only by -f tsv, csv, json, markdown and latex"},
+        {"--digits 3 -f tsv " + example(), "--digits is used only by -f markdown and latex"},
         {"--digits -1 -f latex " + example(),
          "--digits takes a whole number from 0 to 6, not \"-1\""},
         {"--header --aic-column 5 " + example(),
@@ -1373,9 +1456,9 @@ TEST_F(ReportCommandEndToEnd, UsageErrorsExitTwoWithTheReason) {
          "--columns names the columns of one table, and --average with --importance writes two "
          "in -f latex: run the command once for each table"},
         {"--average 4=5 --columns parameter " + example(),
-         "--columns is used only by the tables: tsv, csv, json, markdown and latex"},
+         "--columns is used only by -f tsv, csv, json, markdown and latex"},
         {"--average 4=5 --digits 2 -f csv " + example(),
-         "--digits is used only by the Markdown and LaTeX tables"},
+         "--digits is used only by -f markdown and latex"},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.arguments);

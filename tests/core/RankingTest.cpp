@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -262,6 +263,38 @@ TEST(Ranking, WalksFromAStartRowMatchOneWalkFromTheTop) {
         }
     }
     EXPECT_THROW(ranking.walkFrom(set, statistics, 1), std::invalid_argument);
+}
+
+// A ranking that keeps its first rows ends every walk there, one from a start row too, and the
+// rows kept are those of the whole ranking, ranks and cumulative weights with them.
+TEST(Ranking, KeptRowsAreTheFirstOfTheWholeRanking) {
+    std::vector<double> aics(2 * Ranking::kStartRows + 10);
+    for (std::size_t i = 0; i < aics.size(); ++i)
+        aics[i] = static_cast<double>((i * 7919) % 4001) / 4;
+    const ModelSet set = test::modelSet(aics);
+    const Statistics statistics = test::computed(set);
+    const Ranking whole = Ranking::bestFirst(set, statistics, 0.95);
+    for (const std::size_t kept : {std::size_t{1}, Ranking::kStartRows + 3, aics.size() + 1}) {
+        Ranking ranking = Ranking::bestFirst(set, statistics, 0.95);
+        ranking.keepFirst(kept);
+        const std::size_t rows = std::min(kept, aics.size());
+        EXPECT_EQ(ranking.rowCount(set), rows) << kept;
+        Ranking::Walk all = whole.walk(set, statistics);
+        Ranking::Walk first = ranking.walk(set, statistics);
+        std::vector<TableRow> batch(rows + 1);
+        ASSERT_EQ(first.next(std::span(batch)), rows) << kept;
+        for (std::size_t i = 0; i < rows; ++i) {
+            TableRow row;
+            ASSERT_TRUE(all.next(row));
+            ASSERT_EQ(batch[i].index, row.index) << i;
+            ASSERT_EQ(batch[i].rank, row.rank) << i;
+            ASSERT_EQ(batch[i].cumulativeWeight, row.cumulativeWeight) << i;
+            ASSERT_EQ(batch[i].inConfidenceSet, row.inConfidenceSet) << i;
+        }
+        // A walk from a start row past the rows kept hands out none.
+        Ranking::Walk late = ranking.walkFrom(set, statistics, Ranking::kStartRows);
+        EXPECT_EQ(late.next(std::span(batch)), rows - std::min(rows, Ranking::kStartRows)) << kept;
+    }
 }
 
 TEST(RunningTotal, KeepsTheSmallTermsThatAPlainSumLoses) {

@@ -944,7 +944,7 @@ void ModelSetChecks::chart(const ModelSet& set, std::string_view svg) {
             "chart holds a control character");
 }
 
-void ModelSetChecks::commandTable(std::string_view tsv) {
+void ModelSetChecks::commandTable(std::string_view tsv, bool firstRows) {
     if (tsv.ends_with('\n'))
         tsv.remove_suffix(1);
     const std::vector<std::string_view> lines = split(tsv, '\n');
@@ -980,8 +980,8 @@ void ModelSetChecks::commandTable(std::string_view tsv) {
                         "an average lies outside its limits");
     }
     if (weight < keys.size() && lines.size() > 1)
-        require(std::fabs(weights - 1.0) < 1e-9, "the weights of the command's table do not add "
-                                                 "up to 1");
+        require(firstRows ? weights < 1.0 + 1e-9 : std::fabs(weights - 1.0) < 1e-9,
+                "the weights of the command's table do not add up to 1");
 }
 
 } // namespace ostrel::fuzz

@@ -45,8 +45,9 @@ public:
                       const Ranking& ranking);
     static void chart(const ModelSet& set, std::string_view svg);
     // A TSV table that ostrel-report wrote for any options: no figure is NaN, a column of
-    // weights adds up to 1, and each average lies within its limits.
-    static void commandTable(std::string_view tsv);
+    // weights adds up to 1, or to no more than 1 when `firstRows` (--top) kept only some, and
+    // each average lies within its limits.
+    static void commandTable(std::string_view tsv, bool firstRows);
 };
 
 } // namespace ostrel::fuzz

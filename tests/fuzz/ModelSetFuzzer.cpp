@@ -212,7 +212,7 @@ void checkCommandRun(const std::vector<std::string>& args,
                               "an accepted file gave no output or a message not a note");
         if (line && line->action == ostrel::CommandLine::Action::Report &&
             line->format == ostrel::CommandLine::Format::Tsv)
-            ModelSetChecks::commandTable(out.str());
+            ModelSetChecks::commandTable(out.str(), line->top.has_value());
         return;
     }
     ostrel::fuzz::require(status == ostrel::ReportCommand::kDataRefused ||
