@@ -477,8 +477,11 @@ TEST_F(ThreadedModelFileReaderTest, AFileRewrittenInPlaceIsReadWholeOrRefused) {
 
     const test::FixedThreads twoThreads(2);
     const std::string changed = "models.txt: " + messages::kChangedWhileRead.text();
+    // A sanitizer makes each read many times slower: a tenth of the reads still meets the writes
+    // there, and every other build makes them all.
+    constexpr int kReads = OSTREL_SANITIZED ? 20 : 200;
     int duringAWrite = 0;
-    for (int run = 1; run <= 200; ++run) {
+    for (int run = 1; run <= kReads; ++run) {
         asked.store(run);
         ASSERT_TRUE(waitUntil([&] { return started.load() == run; })) << "run " << run;
         duringAWrite += finished.load() < run ? 1 : 0;
