@@ -8,6 +8,8 @@
 #include "text/NumericValue.h"
 #include "text/Utf8Text.h"
 
+#include <string_view>
+
 namespace ostrel {
 namespace {
 
@@ -16,33 +18,38 @@ std::string wholeNumber(double value) {
     return std::to_string(static_cast<unsigned long long>(value));
 }
 
-// A header's names, each quoted, as many as a message lists.
-std::string quotedNames(const std::vector<std::string>& names) {
+// `count` items as a message lists them, at most kListedColumns, each shown by `shown(i)` and
+// parted by commas, the last by `lastJoin`: "2, 3 and 5".
+template <typename Shown>
+std::string listed(std::size_t count, Shown shown, std::string_view lastJoin) {
     std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i == ReadError::kListedColumns) {
             list += ", \u2026";
             break;
         }
-        list += i == 0 ? "\"" : ", \"";
-        list += Utf8Text::quotable(names[i], ReadError::kQuotedLength);
-        list += '"';
+        list += i == 0 ? "" : i + 1 == count ? lastJoin : ", ";
+        list += shown(i);
     }
     return list;
 }
 
-// Column numbers as a message lists them: "2, 3 and 5".
+// A header's names, each quoted.
+std::string quotedNames(const std::vector<std::string>& names) {
+    return listed(
+        names.size(),
+        [&](std::size_t i) {
+            std::string quoted(1, '"');
+            quoted.append(Utf8Text::quotable(names[i], ReadError::kQuotedLength)).push_back('"');
+            return quoted;
+        },
+        ", ");
+}
+
+// Column numbers: "2, 3 and 5".
 std::string numberList(const std::vector<std::size_t>& numbers) {
-    std::string list;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i == ReadError::kListedColumns) {
-            list += ", \u2026";
-            break;
-        }
-        list += i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ";
-        list += std::to_string(numbers[i]);
-    }
-    return list;
+    return listed(
+        numbers.size(), [&](std::size_t i) { return std::to_string(numbers[i]); }, " and ");
 }
 
 // The option that chooses the column of a role, with its value.

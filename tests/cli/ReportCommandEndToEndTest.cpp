@@ -45,6 +45,16 @@ struct RefusedData {
     std::string message;
 };
 
+// A file read as a TSV table with some options: the status, the first two columns of the
+// table, and standard error, whole.
+struct TsvCase {
+    std::string bytes;
+    std::string arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
 class ReportCommandEndToEnd : public ostrel::test::ScratchFolder {
 protected:
     CommandResult shell(const std::string& command) {
@@ -73,6 +83,14 @@ protected:
         EXPECT_EQ(result.status, 1) << c.message;
         EXPECT_TRUE(result.out.empty()) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+
+    void expectTsv(const TsvCase& c) {
+        const fs::path file = write("m.txt", c.bytes);
+        const CommandResult result = run("-f tsv " + c.arguments + " '" + file.string() + "'");
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
+        EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
     }
 
     // The names and values of a TSV table: each line up to its second tab.
@@ -1017,13 +1035,7 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
     const std::string read = "model\taic\nA1\t204.5\nA2\t202.1\n";
     const std::string valuesColumn2 = "ostrel-report: The AIC values were read from column 2; "
                                       "choose their column with --aic-column C.\n";
-    const struct {
-        std::string bytes;
-        std::string arguments;
-        int status;
-        std::string out; // the first two columns of the table
-        std::string err;
-    } cases[] = {
+    const TsvCase cases[] = {
         {"A1;204,5\nA2;202,1\n", "", 1, "", "ostrel-report: " + semicolonLine},
         {"A1;204,5\nA2;202,1\n", "--decimal-comma", 1, "", "ostrel-report: " + semicolonLine},
         {"A1;204,5\nA2;202,1\n", "--delimiter semicolon", 0, read, ""},
@@ -1085,13 +1097,8 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
          "ostrel-report: m.txt: Line 1 holds no AIC value (\"AIC 2\"). Check the data.\n"
          "ostrel-report: If line 1 names the columns, use --header.\n"},
     };
-    for (const auto& c : cases) {
-        const fs::path file = write("m.txt", c.bytes);
-        const CommandResult result = run("-f tsv " + c.arguments + " '" + file.string() + "'");
-        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << c.bytes;
-        EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
-        EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
-    }
+    for (const TsvCase& c : cases)
+        expectTsv(c);
 }
 
 // A header's names say which column holds what: a column named for one role is never read for
@@ -1101,13 +1108,7 @@ TEST_F(ReportCommandEndToEnd, FilesAsResearchersHaveThem) {
 TEST_F(ReportCommandEndToEnd, HeadersAreReadByTheirColumnNames) {
     const std::string usage = "\nTry 'ostrel-report --help' for more information.\n";
     const std::string m = "ostrel-report: m.txt: ";
-    const struct {
-        std::string bytes;
-        std::string arguments;
-        int status;
-        std::string out; // the first two columns of the table
-        std::string err;
-    } cases[] = {
+    const TsvCase cases[] = {
         // K before the AIC: the AIC is read, not K.
         {"model,K,AIC\nm1,2,100\nm2,3,102\n", "--header", 0, "model\taic\nm1\t100\nm2\t102\n", ""},
         // R's write.csv(AIC(m1, m2)): the row names are the models, df is K.
@@ -1205,13 +1206,8 @@ TEST_F(ReportCommandEndToEnd, HeadersAreReadByTheirColumnNames) {
          "choose another name" +
              usage},
     };
-    for (const auto& c : cases) {
-        const fs::path file = write("m.txt", c.bytes);
-        const CommandResult result = run("-f tsv " + c.arguments + " '" + file.string() + "'");
-        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << c.bytes;
-        EXPECT_EQ(firstTwoColumns(result.out), c.out) << c.arguments << "\n" << c.bytes;
-        EXPECT_EQ(result.err, c.err) << c.arguments << "\n" << c.bytes;
-    }
+    for (const TsvCase& c : cases)
+        expectTsv(c);
 }
 
 // Log-likelihoods with K give the tables of the AIC values -2 ln L + 2K to the last digit,
